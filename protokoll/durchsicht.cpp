@@ -1,0 +1,149 @@
+#include "protokoll/durchsicht.h"
+
+#include <limits>
+
+#include "protokoll/auftragsschluessel.h"
+#include "protokoll/jsontext.h"
+#include "protokoll/zeilenformat.h"
+
+namespace fuhrlog {
+
+namespace {
+
+bool istLeerzeile(std::string_view zeile) {
+    return zeile.find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+bool istTrenner(char zeichen) { return zeichen == '/' || zeichen == '\\'; }
+
+std::string unbrauchbar(std::string_view grund) {
+    return "Die Datei enthaelt eine vollstaendige, aber unbrauchbare Zeile (" + std::string(grund) +
+           "). Es wird nichts geschrieben und nichts geaendert.";
+}
+
+// Die Texte eines Auftrags; fehlt einer, gilt er als leer.
+bool auftragsText(const nlohmann::json& wert, std::string_view feld, std::string_view& ziel,
+                  std::string& grund) {
+    const auto eintrag = wert.find(feld);
+    if (eintrag == wert.end()) return true;
+    if (!eintrag->is_string()) {
+        grund = "Feld \"" + std::string(feld) + "\" ist kein Text";
+        return false;
+    }
+    ziel = eintrag->get_ref<const std::string&>();
+    return true;
+}
+
+bool auftragsSchluesselLesen(const nlohmann::json& wert, std::string& schluessel,
+                             std::string& grund) {
+    std::string_view von, nach, ladung, karte;
+    if (!auftragsText(wert, "von", von, grund) || !auftragsText(wert, "nach", nach, grund) ||
+        !auftragsText(wert, "ladung", ladung, grund) || !auftragsText(wert, "karte", karte, grund))
+        return false;
+    std::int64_t masseKg = 0;
+    const auto masse = wert.find("masseKg");
+    if (masse != wert.end()) {
+        if (!masse->is_number()) {
+            grund = "Feld \"masseKg\" ist keine Zahl";
+            return false;
+        }
+        masseKg = masseAlsGanzzahl(*masse);
+    }
+    schluessel = auftragsSchluesselBilden(von, nach, ladung, masseKg, karte);
+    return true;
+}
+
+// Eine vollstaendige, nicht leere Zeile auf den bisherigen Strom anwenden.
+bool zeileAnwenden(std::string_view zeile, Durchsicht& ergebnis, std::string& fehler,
+                   const ZeilenBeobachter& beobachter, std::size_t nummer, std::size_t versatz) {
+    nlohmann::json wert;
+    Zeilenkopf kopf;
+    std::string grund;
+    if (!zeileLesen(zeile, wert, kopf, grund)) {
+        fehler = unbrauchbar(grund);
+        return false;
+    }
+    if (ergebnis.stromkennung.empty()) {
+        ergebnis.stromkennung = kopf.sid;
+    } else if (kopf.sid != ergebnis.stromkennung) {
+        fehler = "Die Datei enthaelt zwei verschiedene Stromkennungen (\"" +
+                 ergebnis.stromkennung + "\" und \"" + kopf.sid + "\").";
+        return false;
+    }
+    if (ergebnis.letzteNummer != 0 && kopf.seq <= ergebnis.letzteNummer) {
+        fehler = "Die laufende Nummer faellt zurueck (" + ganzzahlText(kopf.seq) + " nach " +
+                 ganzzahlText(ergebnis.letzteNummer) + ").";
+        return false;
+    }
+    if (kopf.art == artAuftrag) {
+        std::string schluessel;
+        if (!auftragsSchluesselLesen(wert, schluessel, grund)) {
+            fehler = unbrauchbar(grund);
+            return false;
+        }
+        ergebnis.offenerAuftrag = std::move(schluessel);
+    } else if (kopf.art == artAbgeliefert || kopf.art == artAbgebrochen) {
+        ergebnis.offenerAuftrag.reset();
+    }
+    ergebnis.letzteNummer = kopf.seq;
+    ++ergebnis.datensaetze;
+    if (beobachter) beobachter(GeleseneZeile{kopf, wert, nummer, versatz});
+    return true;
+}
+
+}  // namespace
+
+std::int64_t masseAlsGanzzahl(const nlohmann::json& zahl) {
+    constexpr auto kGroesste = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kKleinste = std::numeric_limits<std::int64_t>::min();
+    if (zahl.is_number_unsigned()) {
+        const auto wert = zahl.get<std::uint64_t>();
+        return wert > static_cast<std::uint64_t>(kGroesste) ? kGroesste
+                                                            : static_cast<std::int64_t>(wert);
+    }
+    if (zahl.is_number_integer()) return zahl.get<std::int64_t>();
+    if (!zahl.is_number_float()) return 0;
+    const double wert = zahl.get<double>();
+    // 2^63 ist als double exakt; alles ab dort passt nicht mehr.
+    if (!(wert == wert)) return 0;
+    if (wert >= 9223372036854775808.0) return kGroesste;
+    if (wert < -9223372036854775808.0) return kKleinste;
+    return static_cast<std::int64_t>(wert);
+}
+
+bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+                const ZeilenBeobachter& beobachter) {
+    ergebnis = Durchsicht{};
+    std::size_t anfang = 0;
+    std::size_t nummer = 0;
+    while (anfang < inhalt.size()) {
+        const std::size_t ende = inhalt.find('\n', anfang);
+        if (ende == std::string_view::npos) break;
+        ++nummer;
+        const std::string_view zeile = inhalt.substr(anfang, ende - anfang);
+        if (!istLeerzeile(zeile) &&
+            !zeileAnwenden(zeile, ergebnis, fehler, beobachter, nummer, anfang)) {
+            ergebnis.fehlerZeile = nummer;
+            ergebnis.fehlerVersatz = anfang;
+            ergebnis.vollstaendigeLaenge = anfang;
+            return false;
+        }
+        anfang = ende + 1;
+    }
+    ergebnis.vollstaendigeLaenge = anfang;
+    return true;
+}
+
+std::string ordnerTeil(std::string_view pfad) {
+    std::size_t letzter = pfad.size();
+    while (letzter > 0 && !istTrenner(pfad[letzter - 1])) --letzter;
+    if (letzter == 0) return {};
+    std::size_t ende = letzter - 1;
+    while (ende > 0 && istTrenner(pfad[ende - 1])) --ende;
+    const bool nurWurzel = ende == 0;
+    const bool laufwerk = ende == 2 && pfad[1] == ':';
+    if (nurWurzel || laufwerk) return std::string(pfad.substr(0, letzter));
+    return std::string(pfad.substr(0, ende));
+}
+
+}  // namespace fuhrlog

@@ -1,0 +1,22 @@
+// Werte als JSON-Text fuer die Zeilen des Fahrtenbuchs. Rein, ohne Zustand, unabhaengig vom
+// Gebietsschema: der Auftragsschluessel muss aus zurueckgelesenen Werten gleich herauskommen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuhrlog {
+
+// Inhalt zwischen zwei Anfuehrungszeichen; die Anfuehrungszeichen schreibt der Aufrufer.
+// UTF-8 wird weder geprueft noch repariert.
+std::string maskieren(std::string_view text);
+
+std::string ganzzahlText(std::int64_t wert);
+std::string ganzzahlText(std::uint64_t wert);
+
+// Feste Schreibweise mit genau einer Nachkommastelle, exakt gerundet (Haelfte zur geraden
+// Ziffer). Nicht endliche oder zu lange Werte werden "0.0", damit die Zeile gueltiges JSON bleibt.
+std::string kommazahlText(double wert);
+
+}  // namespace fuhrlog

@@ -1,0 +1,162 @@
+// Oeffnen und Wiederherstellen des Fahrtenbuchs, und die Dateisenke, die es dabei einsetzt.
+#include <utility>
+#include <vector>
+
+#include "protokoll/durchsicht.h"
+#include "protokoll/plattform.h"
+#include "protokoll/protokoll.h"
+#include "protokoll/senke.h"
+#include "protokoll/stromkennung_zeit.h"
+
+namespace fuhrlog {
+
+namespace {
+
+class DateiSenke final : public Senke {
+public:
+    DateiSenke(std::FILE* datei, Plattform& plattform, std::vector<std::string> ordner)
+        : datei_(datei), plattform_(plattform), ordnerOffen_(std::move(ordner)) {}
+    DateiSenke(const DateiSenke&) = delete;
+    DateiSenke& operator=(const DateiSenke&) = delete;
+    ~DateiSenke() override {
+        if (datei_ != nullptr) plattform_.schliessen(datei_);
+    }
+
+    bool schreiben(const char* daten, std::size_t laenge) override {
+        if (datei_ == nullptr) return false;
+        if (plattform_.schreiben(datei_, daten, laenge) != laenge) return false;
+        if (!plattform_.leeren(datei_)) return false;
+        if (!plattform_.festschreiben(datei_)) return false;
+        return ordnerFestschreiben();
+    }
+
+private:
+    // Erst wenn die Eintraege neuer Ordner und Dateien auf dem Geraet sind, ist auch die
+    // erste Zeile wiederauffindbar.
+    bool ordnerFestschreiben() {
+        while (!ordnerOffen_.empty()) {
+            if (!plattform_.ordnerFestschreiben(ordnerOffen_.back())) return false;
+            ordnerOffen_.pop_back();
+        }
+        return true;
+    }
+
+    std::FILE* datei_;
+    Plattform& plattform_;
+    std::vector<std::string> ordnerOffen_;
+};
+
+void merken(std::vector<std::string>& liste, std::string ordner) {
+    if (ordner.empty()) return;
+    for (const auto& vorhanden : liste) {
+        if (vorhanden == ordner) return;
+    }
+    liste.push_back(std::move(ordner));
+}
+
+// Legt ordner samt fehlender Eltern an. Fuer jeden neuen Ordner merkt es den Elternordner,
+// dessen Eintraege sich dadurch geaendert haben.
+bool ordnerAnlegen(const std::string& ordner, std::string& fehler, Plattform& plattform,
+                   std::vector<std::string>& geaendert) {
+    std::vector<std::string> fehlend;
+    for (std::string stufe = ordner; !stufe.empty() && !plattform.istOrdner(stufe);) {
+        fehlend.push_back(stufe);
+        std::string eltern = ordnerTeil(stufe);
+        if (eltern == stufe) break;
+        stufe = std::move(eltern);
+    }
+    for (auto stufe = fehlend.rbegin(); stufe != fehlend.rend(); ++stufe) {
+        std::error_code code;
+        if (plattform.ordnerErstellen(*stufe, code)) {
+            merken(geaendert, ordnerTeil(*stufe));
+        } else if (!plattform.istOrdner(*stufe)) {
+            fehler = "Ordner \"" + ordner + "\" laesst sich nicht anlegen: " +
+                     plattform.systemText(code);
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform,
+                                          std::vector<std::string> ordnerZumFestschreiben) {
+    return std::make_unique<DateiSenke>(datei, plattform, std::move(ordnerZumFestschreiben));
+}
+
+bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
+                            Plattform& plattform, std::vector<std::string>& geaendert) {
+    pfad = pfadNeu;
+    stromkennung.clear();
+    letzteNummer = 0;
+    letzterAuftrag.reset();
+    gestoert = false;
+
+    const std::string ordner = ordnerTeil(pfadNeu);
+    if (!ordner.empty() && !ordnerAnlegen(ordner, fehler, plattform, geaendert)) return false;
+
+    Durchsicht durchsicht;
+    if (plattform.gibtEs(pfadNeu)) {
+        std::string inhalt;
+        if (!plattform.ganzLesen(pfadNeu, inhalt)) {
+            fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
+            return false;
+        }
+        if (!durchsehen(inhalt, durchsicht, fehler)) return false;
+        if (durchsicht.vollstaendigeLaenge < inhalt.size()) {
+            std::error_code code;
+            if (!plattform.kuerzen(pfadNeu, durchsicht.vollstaendigeLaenge, code)) {
+                fehler = "Der unvollstaendige Rest laesst sich nicht abschneiden: " +
+                         plattform.systemText(code);
+                return false;
+            }
+        }
+    } else {
+        // Die Datei entsteht erst beim Oeffnen zum Anhaengen; ihr Eintrag muss dann auf das
+        // Geraet.
+        merken(geaendert, ordner);
+    }
+
+    if (durchsicht.datensaetze == 0) {
+        if (!neueStromkennung(plattform, stromkennung)) {
+            fehler = "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung "
+                     "ziehen.";
+            return false;
+        }
+    } else {
+        stromkennung = std::move(durchsicht.stromkennung);
+    }
+    letzteNummer = durchsicht.letzteNummer;
+    letzterAuftrag = std::move(durchsicht.offenerAuftrag);
+    return true;
+}
+
+bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler) {
+    return oeffnen(pfadNeu, fehler, systemPlattform());
+}
+
+bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattform& plattform) {
+    std::vector<std::string> geaendert;
+    // Eine alte Senke bleibt nie hinter einem gescheiterten Oeffnen stehen: sie wuerde mit
+    // leerer Stromkennung weiterschreiben.
+    if (!vorbereiten(pfadNeu, fehler, plattform, geaendert)) {
+        schliessen();
+        return false;
+    }
+    std::FILE* datei = plattform.anhaengenOeffnen(pfadNeu);
+    if (datei == nullptr) {
+        fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht zum Anhaengen oeffnen";
+        schliessen();
+        return false;
+    }
+    try {
+        senke = dateiSenkeErzeugen(datei, plattform, std::move(geaendert));
+    } catch (...) {
+        plattform.schliessen(datei);
+        throw;
+    }
+    return true;
+}
+
+}  // namespace fuhrlog

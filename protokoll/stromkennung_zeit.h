@@ -1,0 +1,21 @@
+// Stromkennung ("sid") und Zeittext ("zeit") der Zeilen.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace fuhrlog {
+
+class Plattform;
+
+// 16 Kleinbuchstaben-Hexziffern aus zwei Ziehungen, a die obere Haelfte.
+std::string stromkennungAus(std::uint32_t a, std::uint32_t b);
+
+// false, wenn die Zufallsquelle versagt; kennung bleibt dann unberuehrt.
+bool neueStromkennung(Plattform& plattform, std::string& kennung);
+
+// UTC als "JJJJ-MM-TTThh:mm:ssZ", proleptisch gregorianisch. Ausserhalb von
+// 1969-12-31T12:00:00Z bis 3001-01-19T21:59:59Z gilt "1970-01-01T00:00:00Z".
+std::string zeitText(std::int64_t sekunden);
+
+}  // namespace fuhrlog
