@@ -79,7 +79,7 @@ TEST(KommazahlText, GenauVierundsechzigBytePassenNochMitVorzeichenEinsWeniger) {
     EXPECT_EQ(text.size(), 64u);
     EXPECT_EQ(text.substr(0, 6), "128555");
     EXPECT_EQ(text.substr(62), ".0");
-    EXPECT_EQ(kommazahlText(-std::ldexp(1.0, 202)).size(), 63u);
+    EXPECT_EQ(kommazahlText(-std::ldexp(1.0, 202)).size(), 64u);  // 61 Stellen mit Vorzeichen
 }
 
 }  // namespace
