@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Installiert aus Debians Paketen, was zum Bauen und Pruefen fehlt; tut nichts, wenn alles da ist.
+set -euo pipefail
+
+pakete=(
+  cmake ninja-build g++ make
+  nlohmann-json3-dev googletest libgtest-dev
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+)
+
+fehlend=()
+for paket in "${pakete[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed"; then
+    fehlend+=("$paket")
+  fi
+done
+[ ${#fehlend[@]} -eq 0 ] && exit 0
+
+echo "Installiere: ${fehlend[*]}"
+als_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  command -v sudo >/dev/null || { echo "Als root ausfuehren oder sudo einrichten." >&2; exit 1; }
+  als_root=(sudo)
+fi
+"${als_root[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
+  "${fehlend[@]}" >/dev/null
