@@ -46,8 +46,9 @@ private:
     std::vector<std::string> ordnerOffen_;
 };
 
+// Ein leerer Ordnerteil ist der aktuelle Ordner.
 void merken(std::vector<std::string>& liste, std::string ordner) {
-    if (ordner.empty()) return;
+    if (ordner.empty()) ordner = ".";
     for (const auto& vorhanden : liste) {
         if (vorhanden == ordner) return;
     }
