@@ -303,8 +303,8 @@ TEST_F(ProtokollSchreiben, OhneEigeneUhrGiltDieSystemzeit) {
     const auto vorher = static_cast<std::int64_t>(std::time(nullptr));
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
     const auto nachher = static_cast<std::int64_t>(std::time(nullptr));
-    const std::string line = letzteUebergabe();
-    const auto zeit = nlohmann::json::parse(line).at("zeit").get<std::string>();
+    const std::string zeile = letzteUebergabe();
+    const auto zeit = nlohmann::json::parse(zeile).at("zeit").get<std::string>();
     bool gefunden = false;
     for (std::int64_t t = vorher; t <= nachher; ++t) gefunden = gefunden || zeit == zeitText(t);
     EXPECT_TRUE(gefunden) << zeit;
