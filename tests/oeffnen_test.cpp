@@ -197,6 +197,15 @@ TEST_F(Oeffnen, OrdnerHinterEinerGewoehnlichenDateiLaesstSichNichtAnlegen) {
     erwarteGeschlossenUndZurueckgesetzt(protokoll);
 }
 
+// Legt ein anderer den Ordner zwischen Nachsehen und Anlegen an, scheitert das Anlegen, aber
+// der Ordner steht: das ist kein Fehler.
+TEST_F(Oeffnen, OrdnerDenEinAndererSchonAngelegtHatIstKeinFehler) {
+    std::filesystem::create_directory(ordner.unter("spiel"));
+    plattform.scheitern(Aufruf::istOrdner, 1);
+    ASSERT_TRUE(protokoll.oeffnen(ordner.unter("spiel/ets2.jsonl"), fehler, plattform)) << fehler;
+    EXPECT_EQ(plattform.anzahl(Aufruf::ordnerErstellen), 1u);
+}
+
 TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
     struct Fall {
         Aufruf aufruf;
