@@ -1,0 +1,150 @@
+// Die Dateisenke durch die Plattformnaht: jede Stufe kann scheitern, und erst nach allen Stufen
+// gilt eine Zeile als dauerhaft.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "protokoll/plattform.h"
+#include "protokoll/protokoll.h"
+#include "protokoll/senke.h"
+#include "tests/hilfen/stoerplattform.h"
+#include "tests/hilfen/tempordner.h"
+
+namespace fuhrlog {
+namespace {
+
+using test::Aufruf;
+using test::dateiLesen;
+using test::dateiSchreiben;
+
+constexpr std::string_view kZeile = "{\"v\":1,\"art\":\"abgebrochen\"}\n";
+
+class DateiSenkeTest : public ::testing::Test {
+  protected:
+    test::TempOrdner ordner;
+    std::string pfad = ordner.unter("ets2.jsonl");
+    test::StoerPlattform plattform;
+
+    // Eine Senke auf pfad, die schon "abc" enthaelt; geoeffnet an der Naht vorbei, damit nur
+    // die Aufrufe der Senke gezaehlt werden.
+    std::unique_ptr<Senke> senkeAufVorhandenerDatei(test::StoerPlattform& naht) {
+        dateiSchreiben(pfad, "abc");
+        std::FILE* datei = systemPlattform().anhaengenOeffnen(pfad);
+        EXPECT_NE(datei, nullptr);
+        return dateiSenkeErzeugen(datei, naht, {});
+    }
+};
+
+TEST_F(DateiSenkeTest, OhneStromScheitertSieOhneAnfassen) {
+    auto senke = dateiSenkeErzeugen(nullptr, plattform, {ordner.pfad().string()});
+    EXPECT_FALSE(senke->schreiben(kZeile.data(), kZeile.size()));
+    senke.reset();
+    EXPECT_EQ(plattform.gesamt(), 0u);
+}
+
+TEST_F(DateiSenkeTest, NullBytesLeertUndSchreibtFest) {
+    auto senke = senkeAufVorhandenerDatei(plattform);
+    EXPECT_TRUE(senke->schreiben(kZeile.data(), 0));
+    EXPECT_EQ(plattform.anzahl(Aufruf::leeren), 1u);
+    EXPECT_EQ(plattform.anzahl(Aufruf::festschreiben), 1u);
+    senke.reset();
+    EXPECT_EQ(dateiLesen(pfad), "abc");
+}
+
+TEST_F(DateiSenkeTest, ErfolgHeisstGeschriebenGeleertUndFestgeschrieben) {
+    auto senke = senkeAufVorhandenerDatei(plattform);
+    ASSERT_TRUE(senke->schreiben(kZeile.data(), kZeile.size()));
+    EXPECT_EQ(plattform.verlauf(),
+              (std::vector<Aufruf>{Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben}));
+    // Schon vor dem Schliessen fuer jeden Leser sichtbar.
+    EXPECT_EQ(dateiLesen(pfad), "abc" + std::string(kZeile));
+}
+
+TEST_F(DateiSenkeTest, JedeScheiterndeStufeMeldetFalschUndDieDateiWirdTrotzdemGeschlossen) {
+    struct Fall {
+        Aufruf stufe;
+        std::vector<Aufruf> verlauf;
+        std::optional<std::string> inhalt;  // ohne Wert: haengt von der C-Laufzeit ab
+    };
+    const Fall faelle[] = {
+        // Das Geraet laeuft mitten in der Zeile voll: der Anfang bleibt stehen.
+        {Aufruf::schreiben, {Aufruf::schreiben}, "abc" + std::string(kZeile.substr(0, 7))},
+        {Aufruf::leeren, {Aufruf::schreiben, Aufruf::leeren}, std::nullopt},
+        {Aufruf::festschreiben,
+         {Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben},
+         "abc" + std::string(kZeile)},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(test::aufrufName(fall.stufe));
+        test::StoerPlattform stoer;
+        stoer.teilweiseSchreiben(7);
+        stoer.scheitern(fall.stufe, 1);
+        auto senke = senkeAufVorhandenerDatei(stoer);
+        EXPECT_FALSE(senke->schreiben(kZeile.data(), kZeile.size()));
+        EXPECT_EQ(stoer.verlauf(), fall.verlauf);
+        senke.reset();
+        EXPECT_EQ(stoer.anzahl(Aufruf::schliessen), 1u);
+        if (fall.inhalt) {
+            EXPECT_EQ(dateiLesen(pfad), *fall.inhalt);
+        }
+    }
+}
+
+// Die Ordnereintraege, die das Oeffnen neu geschaffen hat, kommen mit der ersten Zeile auf das
+// Geraet, und nur dann.
+TEST_F(DateiSenkeTest, OrdnerWerdenVorDerErstenBestaetigungFestgeschrieben) {
+    struct Fall {
+        const char* name;
+        std::string datei;
+        std::optional<std::string> vorher;
+        std::vector<std::string> ordnerNamen;  // leer: der TempOrdner selbst
+    };
+    const Fall faelle[] = {
+        {"neue Ordner und neue Datei", "a/b/ets2.jsonl", std::nullopt, {"", "a", "a/b"}},
+        {"neue Datei im vorhandenen Ordner", "ets2.jsonl", std::nullopt, {""}},
+        {"vorhandene leere Datei", "leer.jsonl", "", {}},
+        {"vorhandene Datei mit abgerissenem Rest", "rest.jsonl", "{\"v\":1", {}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        const std::string datei = ordner.unter(fall.datei);
+        if (fall.vorher) dateiSchreiben(datei, *fall.vorher);
+        std::vector<std::string> erwartet;
+        for (const auto& name : fall.ordnerNamen) {
+            erwartet.push_back(name.empty() ? ordner.pfad().string() : ordner.unter(name));
+        }
+        std::sort(erwartet.begin(), erwartet.end());
+
+        test::StoerPlattform stoer;
+        Protokoll protokoll;
+        std::string fehler;
+        ASSERT_TRUE(protokoll.oeffnen(datei, fehler, stoer)) << fehler;
+        EXPECT_EQ(stoer.anzahl(Aufruf::ordnerFestschreiben), 0u);
+        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+        std::vector<std::string> festgeschrieben = stoer.festgeschriebeneOrdner();
+        std::sort(festgeschrieben.begin(), festgeschrieben.end());
+        EXPECT_EQ(festgeschrieben, erwartet);
+        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+        EXPECT_EQ(stoer.anzahl(Aufruf::ordnerFestschreiben), erwartet.size());
+    }
+}
+
+TEST_F(DateiSenkeTest, ScheiterndesOrdnerFestschreibenLaesstDieErsteZeileScheitern) {
+    plattform.scheitern(Aufruf::ordnerFestschreiben, 1);
+    Protokoll protokoll;
+    std::string fehler;
+    ASSERT_TRUE(protokoll.oeffnen(ordner.unter("neu/ets2.jsonl"), fehler, plattform)) << fehler;
+    EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
+    EXPECT_EQ(fehler,
+              "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts "
+              "mehr geschrieben, damit kein halber Datensatz ueberschrieben wird.");
+    EXPECT_TRUE(protokoll.gestoert);
+    EXPECT_EQ(protokoll.letzteNummer, 0u);
+}
+
+}  // namespace
+}  // namespace fuhrlog
