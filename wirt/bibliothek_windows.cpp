@@ -53,14 +53,16 @@ void* Bibliothek::symbol(const char* name) const noexcept {
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(griff_), name));
 }
 
-// _putenv_s aendert die Umgebung der C-Laufzeit und die des Prozesses; das Plug-in teilt sich
-// msvcrt.dll mit dem Wirt und sieht beide.
+// Das Plug-in mag die Umgebung ueber die C-Laufzeit oder ueber Win32 lesen: beide bekommen es.
+// SetEnvironmentVariableA kann auch eine leer gesetzte Variable, die C-Laufzeit nicht.
 bool umgebungSetzen(const std::string& name, const std::string& wert) {
-    return _putenv_s(name.c_str(), wert.c_str()) == 0;
+    const bool laufzeit = wert.empty() || _putenv_s(name.c_str(), wert.c_str()) == 0;
+    return laufzeit && SetEnvironmentVariableA(name.c_str(), wert.c_str()) != 0;
 }
 
 bool umgebungEntfernen(const std::string& name) {
-    return _putenv_s(name.c_str(), "") == 0;
+    const bool laufzeit = _putenv_s(name.c_str(), "") == 0;
+    return SetEnvironmentVariableA(name.c_str(), nullptr) != 0 && laufzeit;
 }
 
 void ausgabeBinaer() noexcept {
