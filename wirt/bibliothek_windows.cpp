@@ -54,9 +54,10 @@ void* Bibliothek::symbol(const char* name) const noexcept {
 }
 
 // Das Plug-in mag die Umgebung ueber die C-Laufzeit oder ueber Win32 lesen: beide bekommen es.
-// SetEnvironmentVariableA kann auch eine leer gesetzte Variable, die C-Laufzeit nicht.
+// Die C-Laufzeit kennt keine leer gesetzte Variable (leer entfernt sie), Win32 schon: darum
+// Win32 zuletzt.
 bool umgebungSetzen(const std::string& name, const std::string& wert) {
-    const bool laufzeit = wert.empty() || _putenv_s(name.c_str(), wert.c_str()) == 0;
+    const bool laufzeit = _putenv_s(name.c_str(), wert.c_str()) == 0;
     return laufzeit && SetEnvironmentVariableA(name.c_str(), wert.c_str()) != 0;
 }
 
