@@ -16,8 +16,8 @@ void logBrucke(scs::LogTyp typ, const char* text) noexcept {
 }
 
 scs::Ergebnis anmeldeBrucke(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
-                            void* /*kontext*/) noexcept {
-    return aktiverWirt != nullptr ? aktiverWirt->anmelden(ereignis, rueckruf)
+                            void* kontext) noexcept {
+    return aktiverWirt != nullptr ? aktiverWirt->anmelden(ereignis, rueckruf, kontext)
                                   : scs::kAllgemeinerFehler;
 }
 
@@ -115,7 +115,8 @@ void Wirt::log(scs::LogTyp typ, const char* text) noexcept {
     }
 }
 
-scs::Ergebnis Wirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf) noexcept {
+scs::Ergebnis Wirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
+                             void* kontext) noexcept {
     ++anmeldeVersuche_;
     const std::string wofuer = "wirt: Anmeldung fuer Ereignis " + std::to_string(ereignis);
     for (const auto& [nummer, ergebnis] : ablehnungen_) {
@@ -128,11 +129,12 @@ scs::Ergebnis Wirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rue
         for (Anmeldung& alt : anmeldungen_) {
             if (alt.ereignis == ereignis) {
                 alt.rueckruf = rueckruf;
+                alt.kontext = kontext;
                 zeileAusgeben(wofuer + " ersetzt die vorige");
                 return scs::kErfolg;
             }
         }
-        anmeldungen_.push_back({ereignis, rueckruf});
+        anmeldungen_.push_back({ereignis, rueckruf, kontext});
     } catch (const std::exception&) {
         return scs::kAllgemeinerFehler;
     }
@@ -204,19 +206,19 @@ void Wirt::shutdown() {
     zeileAusgeben("wirt: shutdown");
 }
 
-scs::EreignisRueckruf Wirt::rueckrufFuer(scs::EreignisId ereignis) const {
+const Wirt::Anmeldung* Wirt::anmeldungFuer(scs::EreignisId ereignis) const {
     for (const Anmeldung& anmeldung : anmeldungen_) {
-        if (anmeldung.ereignis == ereignis) return anmeldung.rueckruf;
+        if (anmeldung.ereignis == ereignis) return &anmeldung;
     }
     return nullptr;
 }
 
 bool Wirt::zustellen(scs::EreignisId ereignis, const std::string& id, const Attributliste& liste) {
-    const scs::EreignisRueckruf rueckruf = rueckrufFuer(ereignis);
-    if (rueckruf == nullptr) return false;
+    const Anmeldung* anmeldung = anmeldungFuer(ereignis);
+    if (anmeldung == nullptr || anmeldung->rueckruf == nullptr) return false;
     const std::vector<scs::BenannterWert> werte = werteListe(liste);
     const scs::EreignisInfo info{id.c_str(), liste.vorhanden ? werte.data() : nullptr};
-    rueckruf(ereignis, &info, nullptr);
+    anmeldung->rueckruf(ereignis, &info, anmeldung->kontext);
     return true;
 }
 

@@ -35,7 +35,8 @@ class Wirt {
 
     // Die Rueckrufe, die das Plug-in im Init-Satz bekommt, landen hier.
     void log(scs::LogTyp typ, const char* text) noexcept;
-    scs::Ergebnis anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf) noexcept;
+    scs::Ergebnis anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
+                           void* kontext) noexcept;
     scs::Ergebnis abmelden(scs::EreignisId ereignis) noexcept;
 
   private:
@@ -45,6 +46,8 @@ class Wirt {
     struct Anmeldung {
         scs::EreignisId ereignis;
         scs::EreignisRueckruf rueckruf;
+        // Wie beim Spiel: geht bei jedem Aufruf an den Rueckruf zurueck.
+        void* kontext;
     };
 
     bool laden();
@@ -57,7 +60,7 @@ class Wirt {
     void spielereignis(const Spielereignis& ereignis);
     void ablehnen(const AnmeldungAblehnen& ablehnen);
     bool auftraege(const Auftraege& auftraege);
-    scs::EreignisRueckruf rueckrufFuer(scs::EreignisId ereignis) const;
+    const Anmeldung* anmeldungFuer(scs::EreignisId ereignis) const;
 
     std::string pluginPfad_;
     Bibliothek bibliothek_;

@@ -11,7 +11,8 @@
 #   nachher/<datei>      erwartete Fahrtenbuecher danach; fehlt der Ordner, muessen die
 #                        Dateien aus vorher/ unveraendert sein (oder es gibt keine)
 #   einstellungen.cmake  optional: ausgang (erwarteter Exit-Code), ohne_heim (weder USERPROFILE
-#                        noch HOME), skript (anderes Skript)
+#                        noch HOME), auch_home (USERPROFILE auf den Benutzerordner und HOME auf
+#                        einen anderen, der leer bleiben muss), skript (anderes Skript)
 # Platzhalter in den erwarteten Dateien: <ORDNER> der Spielordner mit Trenner am Ende, wie das
 # Plug-in ihn zusammensetzt; <SID> 16 Hexziffern, in einer Datei ueberall dieselben; <ZEIT> eine
 # UTC-Zeit wie 2026-03-14T08:15:30Z.
@@ -25,6 +26,7 @@ endforeach()
 
 set(ausgang 0)
 set(ohne_heim FALSE)
+set(auch_home FALSE)
 set(skript "skript.jsonl")
 if(EXISTS "${FALL}/einstellungen.cmake")
   include("${FALL}/einstellungen.cmake")
@@ -49,8 +51,18 @@ else()
   set(ordner "${heim}/.fuhrlog/spiel/")
   set(umgebung --entferne USERPROFILE --setze "HOME=${heim}")
 endif()
+set(anderes_heim "${ARBEIT}/anderes-heim")
 if(ohne_heim)
   set(umgebung --entferne USERPROFILE --entferne HOME)
+elseif(auch_home)
+  file(MAKE_DIRECTORY "${anderes_heim}")
+  if(PLATTFORM STREQUAL "windows")
+    string(REPLACE "/" "\\" anderes_heim_plugin "Z:${anderes_heim}")
+  else()
+    set(heim_plugin "${heim}")
+    set(anderes_heim_plugin "${anderes_heim}")
+  endif()
+  set(umgebung --setze "USERPROFILE=${heim_plugin}" --setze "HOME=${anderes_heim_plugin}")
 endif()
 
 execute_process(
@@ -166,6 +178,12 @@ if(IS_DIRECTORY "${spielordner}")
 endif()
 list(SORT soll)
 list(SORT ist)
+if(IS_DIRECTORY "${anderes_heim}")
+  file(GLOB_RECURSE daneben "${anderes_heim}/*")
+  if(NOT daneben STREQUAL "")
+    set(fehlschlaege "${fehlschlaege}\n== unter HOME geschrieben: ${daneben}")
+  endif()
+endif()
 if(NOT soll STREQUAL ist)
   set(fehlschlaege "${fehlschlaege}\n== Dateien im Spielordner: [${ist}] statt [${soll}]")
 endif()
