@@ -11,18 +11,30 @@ namespace {
 // Der Init-Satz traegt keinen Kontext; die Rueckrufe finden den Wirt hierueber.
 Wirt* aktiverWirt = nullptr;
 
+// Das Plug-in ruft ueber eine C-Grenze: keine Ausnahme darf zurueck.
 void logBrucke(scs::LogTyp typ, const char* text) noexcept {
-    if (aktiverWirt != nullptr) aktiverWirt->log(typ, text);
+    try {
+        if (aktiverWirt != nullptr) aktiverWirt->log(typ, text);
+    } catch (const std::exception&) {
+        std::fputs("wirt: Log-Zeile ohne Speicher verloren\n", stdout);
+    }
 }
 
 scs::Ergebnis anmeldeBrucke(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
                             void* kontext) noexcept {
-    return aktiverWirt != nullptr ? aktiverWirt->anmelden(ereignis, rueckruf, kontext)
-                                  : scs::kAllgemeinerFehler;
+    try {
+        if (aktiverWirt != nullptr) return aktiverWirt->anmelden(ereignis, rueckruf, kontext);
+    } catch (const std::exception&) {
+    }
+    return scs::kAllgemeinerFehler;
 }
 
 scs::Ergebnis abmeldeBrucke(scs::EreignisId ereignis) noexcept {
-    return aktiverWirt != nullptr ? aktiverWirt->abmelden(ereignis) : scs::kAllgemeinerFehler;
+    try {
+        if (aktiverWirt != nullptr) return aktiverWirt->abmelden(ereignis);
+    } catch (const std::exception&) {
+    }
+    return scs::kAllgemeinerFehler;
 }
 
 std::string fassungText(std::uint32_t fassung) {
@@ -105,18 +117,14 @@ Wirt::~Wirt() {
     aktiverWirt = nullptr;
 }
 
-void Wirt::log(scs::LogTyp typ, const char* text) noexcept {
+void Wirt::log(scs::LogTyp typ, const char* text) {
     if (typ == scs::kLogFehler) ++fehlerMeldungen_;
-    try {
-        zeileAusgeben("[" + std::to_string(typ) + "] " +
-                      (text != nullptr ? std::string(text) : "(Nullzeiger)"));
-    } catch (const std::exception&) {
-        std::fputs("[?] (Meldung ohne Speicher verloren)\n", stdout);
-    }
+    zeileAusgeben("[" + std::to_string(typ) + "] " +
+                  (text != nullptr ? std::string(text) : "(Nullzeiger)"));
 }
 
 scs::Ergebnis Wirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
-                             void* kontext) noexcept {
+                             void* kontext) {
     ++anmeldeVersuche_;
     const std::string wofuer = "wirt: Anmeldung fuer Ereignis " + std::to_string(ereignis);
     for (const auto& [nummer, ergebnis] : ablehnungen_) {
@@ -125,24 +133,20 @@ scs::Ergebnis Wirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rue
             return ergebnis;
         }
     }
-    try {
-        for (Anmeldung& alt : anmeldungen_) {
-            if (alt.ereignis == ereignis) {
-                alt.rueckruf = rueckruf;
-                alt.kontext = kontext;
-                zeileAusgeben(wofuer + " ersetzt die vorige");
-                return scs::kErfolg;
-            }
+    for (Anmeldung& alt : anmeldungen_) {
+        if (alt.ereignis == ereignis) {
+            alt.rueckruf = rueckruf;
+            alt.kontext = kontext;
+            zeileAusgeben(wofuer + " ersetzt die vorige");
+            return scs::kErfolg;
         }
-        anmeldungen_.push_back({ereignis, rueckruf, kontext});
-    } catch (const std::exception&) {
-        return scs::kAllgemeinerFehler;
     }
+    anmeldungen_.push_back({ereignis, rueckruf, kontext});
     zeileAusgeben(wofuer + " angenommen");
     return scs::kErfolg;
 }
 
-scs::Ergebnis Wirt::abmelden(scs::EreignisId ereignis) noexcept {
+scs::Ergebnis Wirt::abmelden(scs::EreignisId ereignis) {
     const std::string wofuer = "wirt: Abmeldung fuer Ereignis " + std::to_string(ereignis);
     for (auto stelle = anmeldungen_.begin(); stelle != anmeldungen_.end(); ++stelle) {
         if (stelle->ereignis == ereignis) {

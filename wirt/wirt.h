@@ -34,10 +34,9 @@ class Wirt {
     int spielen(const std::vector<SkriptZeile>& schritte);
 
     // Die Rueckrufe, die das Plug-in im Init-Satz bekommt, landen hier.
-    void log(scs::LogTyp typ, const char* text) noexcept;
-    scs::Ergebnis anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
-                           void* kontext) noexcept;
-    scs::Ergebnis abmelden(scs::EreignisId ereignis) noexcept;
+    void log(scs::LogTyp typ, const char* text);
+    scs::Ergebnis anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf, void* kontext);
+    scs::Ergebnis abmelden(scs::EreignisId ereignis);
 
   private:
     using InitFunktion = scs::Ergebnis (*)(std::uint32_t, const void*);
