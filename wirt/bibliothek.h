@@ -17,13 +17,16 @@ class Bibliothek {
     // Laedt durch den Lader des Systems (dlopen bzw. LoadLibraryA); der Pfad geht unveraendert
     // durch. Eine schon geladene Bibliothek wird vorher entladen.
     bool laden(const std::string& pfad, std::string& fehler);
-    void entladen() noexcept;
+    // true, wenn die Bibliothek danach nicht mehr im Prozess liegt. Bleibt sie (etwa weil das
+    // System sie nicht mehr entladen will), beginnt ein neues Laden nicht von vorn.
+    bool entladen() noexcept;
     bool geladen() const { return griff_ != nullptr; }
     // nullptr, wenn es das Symbol nicht gibt.
     void* symbol(const char* name) const noexcept;
 
   private:
     void* griff_ = nullptr;
+    std::string pfad_;
 };
 
 // Fuer das Plug-in im selben Prozess. Unter wine der einzige Weg, USERPROFILE zu bestimmen:

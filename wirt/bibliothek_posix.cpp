@@ -14,6 +14,7 @@ bool Bibliothek::laden(const std::string& pfad, std::string& fehler) {
     entladen();
     // RTLD_LOCAL: wie ein Spiel, das seine Plug-ins voneinander trennt.
     griff_ = dlopen(pfad.c_str(), RTLD_NOW | RTLD_LOCAL);
+    pfad_ = pfad;
     if (griff_ == nullptr) {
         const char* grund = dlerror();
         fehler = "Plug-in \"" + pfad +
@@ -23,9 +24,14 @@ bool Bibliothek::laden(const std::string& pfad, std::string& fehler) {
     return true;
 }
 
-void Bibliothek::entladen() noexcept {
-    if (griff_ != nullptr) dlclose(griff_);
+bool Bibliothek::entladen() noexcept {
+    if (griff_ == nullptr) return true;
+    dlclose(griff_);
     griff_ = nullptr;
+    void* geblieben = dlopen(pfad_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (geblieben == nullptr) return true;
+    dlclose(geblieben);
+    return false;
 }
 
 void* Bibliothek::symbol(const char* name) const noexcept {

@@ -43,9 +43,14 @@ bool Bibliothek::laden(const std::string& pfad, std::string& fehler) {
     return true;
 }
 
-void Bibliothek::entladen() noexcept {
-    if (griff_ != nullptr) FreeLibrary(static_cast<HMODULE>(griff_));
+bool Bibliothek::entladen() noexcept {
+    if (griff_ == nullptr) return true;
+    HMODULE modul = static_cast<HMODULE>(griff_);
+    FreeLibrary(modul);
     griff_ = nullptr;
+    // Ein Modul, zu dem es noch einen Dateinamen gibt, ist noch eingeblendet.
+    char name[MAX_PATH];
+    return GetModuleFileNameA(modul, name, sizeof name) == 0;
 }
 
 void* Bibliothek::symbol(const char* name) const noexcept {

@@ -182,11 +182,11 @@ bool Wirt::laden() {
 }
 
 // Mit der Bibliothek verschwinden auch ihre Rueckrufe.
-void Wirt::entladen() noexcept {
+bool Wirt::entladen() noexcept {
     anmeldungen_.clear();
     initFunktion_ = nullptr;
     shutdownFunktion_ = nullptr;
-    bibliothek_.entladen();
+    return bibliothek_.entladen();
 }
 
 void Wirt::init(const Init& init) {
@@ -280,8 +280,8 @@ int Wirt::spielen(const std::vector<SkriptZeile>& schritte) {
         else if (const auto* s = std::get_if<Auftraege>(&schritt)) {
             if (!auftraege(*s)) ausgang = kAusgangUnbestaetigt;
         } else if (std::holds_alternative<Entladen>(schritt)) {
-            entladen();
-            zeileAusgeben("wirt: entladen");
+            zeileAusgeben(entladen() ? "wirt: entladen"
+                                     : "wirt: entladen, bleibt aber im Speicher");
         } else if (std::holds_alternative<Laden>(schritt) && !laden()) {
             return kAusgangPlugin;
         }

@@ -50,7 +50,7 @@ class Wirt {
     };
 
     bool laden();
-    void entladen() noexcept;
+    bool entladen() noexcept;
     void init(const Init& init);
     void shutdown();
     // true, wenn ein Rueckruf fuer das Ereignis angemeldet war und aufgerufen wurde.
