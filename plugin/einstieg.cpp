@@ -44,10 +44,13 @@ scs::Ergebnis starten(std::uint32_t apiFassung, const scs::InitSatz* satz) {
         melden(scs::kLogFehler, "Das Benutzerverzeichnis liess sich nicht bestimmen.");
         return scs::kAllgemeinerFehler;
     }
+    // Vorher gebaut: nach dem Verbinden darf nichts mehr scheitern, sonst liefe das Plug-in
+    // angemeldet weiter, obwohl Init einen Fehler meldet.
+    const std::string startMeldung = "laeuft. Schreibt nach " + pfad;
     if (!verbinden(pfad, *satz)) return scs::kAllgemeinerFehler;
 
     laeuft = true;
-    melden(scs::kLogNachricht, "laeuft. Schreibt nach " + pfad);
+    melden(scs::kLogNachricht, startMeldung);
     return scs::kErfolg;
 }
 

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "tests/hilfen/speicherstoerung.h"
+
 namespace fuhrlog::test {
 
 namespace {
@@ -28,12 +30,20 @@ scs::InitSatz TestWirt::satz(const char* spielId, std::uint32_t spielFassung) co
     return scs::InitSatz{"Testspiel", spielId, spielFassung, &log, &anmelden, &abmelden};
 }
 
+void TestWirt::vergessen() {
+    angemeldet_.clear();
+    verlauf.clear();
+    zeilen.clear();
+}
+
 scs::EreignisRueckruf TestWirt::rueckruf(scs::EreignisId ereignis) const {
     const auto gefunden = angemeldet_.find(ereignis);
     return gefunden == angemeldet_.end() ? nullptr : gefunden->second;
 }
 
 void TestWirt::log(scs::LogTyp typ, const char* text) {
+    // Was der Wirt fuer sich belegt, ist nicht der Speicher des Plug-ins.
+    const SpeicherUngestoert ungestoert;
     TestWirt& w = wirt();
     w.zeilen.push_back({typ, text});
     w.verlauf.push_back("log " + std::to_string(typ) + " " + text);
@@ -41,6 +51,8 @@ void TestWirt::log(scs::LogTyp typ, const char* text) {
 
 scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
                                  void* kontext) {
+    // Was der Wirt fuer sich belegt, ist nicht der Speicher des Plug-ins.
+    const SpeicherUngestoert ungestoert;
     TestWirt& w = wirt();
     w.verlauf.push_back("anmelden " + std::to_string(ereignis) +
                         (kontext != nullptr ? " mit Kontext" : ""));
@@ -50,6 +62,8 @@ scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf
 }
 
 scs::Ergebnis TestWirt::abmelden(scs::EreignisId ereignis) {
+    // Was der Wirt fuer sich belegt, ist nicht der Speicher des Plug-ins.
+    const SpeicherUngestoert ungestoert;
     TestWirt& w = wirt();
     std::string eintrag = "abmelden " + std::to_string(ereignis);
     if (w.beiAbmelden) eintrag += " " + w.beiAbmelden();

@@ -38,6 +38,8 @@ class TestWirt {
     scs::InitSatz satz(const char* spielId, std::uint32_t spielFassung) const;
 
     void anmeldungAblehnen(scs::EreignisId ereignis) { abgelehnt_.insert(ereignis); }
+    // Wie der Wirt nach scs_telemetry_shutdown: alle Anmeldungen sind weg.
+    void vergessen();
     // Der angemeldete Rueckruf, nullptr wenn keiner.
     scs::EreignisRueckruf rueckruf(scs::EreignisId ereignis) const;
 
