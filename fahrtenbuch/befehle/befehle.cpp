@@ -1,8 +1,8 @@
 #include "fahrtenbuch/befehle/befehle.h"
 
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +51,9 @@ void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fe
     }
 }
 
-int stufe(const Lesung& lesung) { return lesung.brauchbar ? kBrauchbar : kAbgelehnt; }
+int stufe(const Lesung& lesung) {
+    return lesung.brauchbar ? kBrauchbar : kAbgelehnt;
+}
 
 // Die genannte Datei, sonst die vorhandenen Fahrtenbuecher beider Spiele.
 bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
@@ -104,8 +106,8 @@ int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream&
     int ergebnis = kBrauchbar;
     for (const Auswertung& a : auswertungen) {
         if (a.lesung.brauchbar) continue;
-        fehler << "fahrtenbuch: \"" << konsolenSicher(a.pfad) << "\": "
-               << konsolenSicher(ablehnungsHinweis(a.lesung)) << "\n";
+        fehler << "fahrtenbuch: \"" << konsolenSicher(a.pfad)
+               << "\": " << konsolenSicher(ablehnungsHinweis(a.lesung)) << "\n";
         ergebnis = kAbgelehnt;
     }
     return ergebnis;
@@ -199,8 +201,7 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
     std::vector<Auswertung> auswertungen;
     std::string csv = csvKopf();
     const auto zeile = [&csv](const Fahrt& fahrt) { csvZeileAnhaengen(csv, fahrt); };
-    if (!quellenBestimmen(datei, pfade, fehler) ||
-        !auswerten(pfade, auswertungen, zeile, fehler)) {
+    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, zeile, fehler)) {
         return kNichtLesbar;
     }
     if (ausgabe) {
@@ -277,6 +278,7 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
                  "fahrtenbuch");
     deutscheHilfe(app);
+    app.option_defaults()->group("Optionen");
     app.set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
     app.require_subcommand(1);
     app.footer(
@@ -289,8 +291,9 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     std::optional<std::string> ausgabe;
     std::string htmlAusgabe;
     const auto dateiAngabe = [&datei](CLI::App* befehl) {
+        befehl->group("Befehle");
         befehl->set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
-        befehl->add_option("DATEI", datei, "Fahrtenbuch (.jsonl)")->type_name("DATEI");
+        befehl->add_option("DATEI", datei, "Fahrtenbuch (.jsonl)")->type_name("")->group("Angaben");
     };
     CLI::App* pruefen =
         app.add_subcommand("pruefen", "Pruefen, ob das Plug-in die Datei fortsetzen wuerde");
@@ -310,8 +313,7 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     } catch (const CLI::CallForHelp& hilfe) {
         return app.exit(hilfe, aus, fehler);
     } catch (const CLI::ParseError& falsch) {
-        fehler << "fahrtenbuch: " << aufruffehlerText(falsch)
-               << " Hilfe: fahrtenbuch --hilfe\n";
+        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --hilfe\n";
         return kNichtLesbar;
     }
     if (*pruefen) return pruefenBefehl(datei, aus, fehler);

@@ -3,7 +3,9 @@
 
 namespace fuhrlog {
 
-char pfadTrenner() { return '/'; }
+char pfadTrenner() {
+    return '/';
+}
 
 void konsoleEinrichten() {}
 

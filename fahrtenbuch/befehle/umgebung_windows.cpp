@@ -1,7 +1,7 @@
 // Windows: die Konsole bekommt UTF-8, stdout bleibt binaer, damit CSV genau CRLF enthaelt.
-#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <cstdio>
 
@@ -9,7 +9,9 @@
 
 namespace fuhrlog {
 
-char pfadTrenner() { return '\\'; }
+char pfadTrenner() {
+    return '\\';
+}
 
 void konsoleEinrichten() {
     ::SetConsoleOutputCP(CP_UTF8);

@@ -46,7 +46,9 @@ svg{display:block;max-width:100%;height:auto}
 <h1>Fahrtenbuch – Bericht</h1>
 )";
 
-std::string anzahl(std::size_t wert) { return ganzzahlDeutsch(static_cast<std::uint64_t>(wert)); }
+std::string anzahl(std::size_t wert) {
+    return ganzzahlDeutsch(static_cast<std::uint64_t>(wert));
+}
 
 void kachel(std::string& html, std::string_view name, std::string_view wert) {
     html += fmt::format("<div class=\"kachel\"><span>{}</span><b>{}</b></div>\n", name,
@@ -72,9 +74,9 @@ void kachelnAnhaengen(std::string& html, const Summen& s) {
                          "oder Abbruch.");
     }
     if (s.ablieferungenOhneAuftrag > 0 || s.abbruecheOhneAuftrag > 0) {
-        saetze.push_back(fmt::format(
-            "Ohne Auftrag davor: {} Ablieferungen und {} Abbrüche, oben mitgezählt.",
-            anzahl(s.ablieferungenOhneAuftrag), anzahl(s.abbruecheOhneAuftrag)));
+        saetze.push_back(
+            fmt::format("Ohne Auftrag davor: {} Ablieferungen und {} Abbrüche, oben mitgezählt.",
+                        anzahl(s.ablieferungenOhneAuftrag), anzahl(s.abbruecheOhneAuftrag)));
     }
     if (s.unvollstaendigeAngaben > 0) {
         saetze.push_back(anzahl(s.unvollstaendigeAngaben) +
@@ -90,8 +92,8 @@ void diagrammeAnhaengen(std::string& html, const Zusammenfassung& z) {
     std::vector<Balken> strecke;
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
-        erloes.push_back({m.monat, static_cast<double>(s.erloesCents) / 100.0,
-                          betragDeutsch(s.erloesCents)});
+        erloes.push_back(
+            {m.monat, static_cast<double>(s.erloesCents) / 100.0, betragDeutsch(s.erloesCents)});
         strecke.push_back({m.monat, s.streckeKm, kommazahlDeutsch(s.streckeKm, 1) + " km"});
     }
     html += "<h3>Erlös je Monat (UTC)</h3>\n";
@@ -101,9 +103,10 @@ void diagrammeAnhaengen(std::string& html, const Zusammenfassung& z) {
 }
 
 void monatsTabelleAnhaengen(std::string& html, const Zusammenfassung& z) {
-    html += "<h3>Monate (UTC)</h3>\n<table>\n<tr><th>Monat</th><th>Angenommen</th>"
-            "<th>Abgeliefert</th><th>Abgebrochen</th><th>Strecke km</th><th>Fahrzeit</th>"
-            "<th>Erlös</th><th>Schaden</th></tr>\n";
+    html +=
+        "<h3>Monate (UTC)</h3>\n<table>\n<tr><th>Monat</th><th>Angenommen</th>"
+        "<th>Abgeliefert</th><th>Abgebrochen</th><th>Strecke km</th><th>Fahrzeit</th>"
+        "<th>Erlös</th><th>Schaden</th></tr>\n";
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
         const auto schaden = s.mittlererSchaden();
@@ -143,12 +146,18 @@ void teilAnhaengen(std::string& html, const BerichtsTeil& teil) {
                             htmlMaskieren(ablehnungsHinweis(lesung)));
     }
     if (lesung.restBytes > 0) {
-        html += fmt::format("<div class=\"hinweis\">{}</div>\n", htmlMaskieren(restHinweis(lesung)));
+        html +=
+            fmt::format("<div class=\"hinweis\">{}</div>\n", htmlMaskieren(restHinweis(lesung)));
     }
     std::string stand = anzahl(lesung.durchsicht.datensaetze) + " Datensätze";
-    if (!lesung.ersteZeit.empty()) stand += " von " + lesung.ersteZeit + " bis " + lesung.letzteZeit;
+    if (!lesung.ersteZeit.empty())
+        stand += " von " + lesung.ersteZeit + " bis " + lesung.letzteZeit;
     html += fmt::format("<p class=\"klein\">{}</p>\n", htmlMaskieren(stand));
     kachelnAnhaengen(html, z.gesamt);
+    if (lesung.offenerAuftrag) {
+        html += fmt::format("<p>Offener Auftrag: {}</p>\n",
+                            htmlMaskieren(auftragBeschreibung(*lesung.offenerAuftrag)));
+    }
     if (z.monate.empty()) {
         html += "<p>Keine Datensätze.</p>\n</section>\n";
         return;
@@ -168,13 +177,25 @@ std::string htmlMaskieren(std::string_view text) {
     ergebnis.reserve(text.size() + 16);
     for (const char zeichen : text) {
         switch (zeichen) {
-            case '&': ergebnis += "&amp;"; break;
-            case '<': ergebnis += "&lt;"; break;
-            case '>': ergebnis += "&gt;"; break;
-            case '"': ergebnis += "&quot;"; break;
-            case '\'': ergebnis += "&#39;"; break;
+            case '&':
+                ergebnis += "&amp;";
+                break;
+            case '<':
+                ergebnis += "&lt;";
+                break;
+            case '>':
+                ergebnis += "&gt;";
+                break;
+            case '"':
+                ergebnis += "&quot;";
+                break;
+            case '\'':
+                ergebnis += "&#39;";
+                break;
             case '\t':
-            case '\n': ergebnis += zeichen; break;
+            case '\n':
+                ergebnis += zeichen;
+                break;
             default:
                 if (static_cast<unsigned char>(zeichen) < 0x20 || zeichen == 0x7f) {
                     ergebnis += "\xef\xbf\xbd";
@@ -237,8 +258,9 @@ std::string balkenDiagramm(std::string_view titel, const std::vector<Balken>& ba
 std::string htmlBericht(const std::vector<BerichtsTeil>& teile) {
     std::string html(kKopf);
     for (const BerichtsTeil& teil : teile) teilAnhaengen(html, teil);
-    html += "<p class=\"klein\">Erstellt von fahrtenbuch aus dem Fahrtenbuch von fuhrlog. "
-            "Monate nach UTC.</p>\n</body>\n</html>\n";
+    html +=
+        "<p class=\"klein\">Erstellt von fahrtenbuch aus dem Fahrtenbuch von fuhrlog. "
+        "Monate nach UTC.</p>\n</body>\n</html>\n";
     return html;
 }
 

@@ -14,7 +14,9 @@ void zeile(std::string& ziel, std::string_view name, std::string_view wert) {
     ziel += fmt::format("  {:<{}}{}\n", name, kSpalte, wert);
 }
 
-std::string anzahl(std::size_t wert) { return ganzzahlDeutsch(static_cast<std::uint64_t>(wert)); }
+std::string anzahl(std::size_t wert) {
+    return ganzzahlDeutsch(static_cast<std::uint64_t>(wert));
+}
 
 std::string mittlererSchaden(const Summen& summen) {
     const auto schaden = summen.mittlererSchaden();
@@ -28,8 +30,9 @@ void auftraegeAnhaengen(std::string& text, const Summen& s) {
     zeile(text, "abgebrochen", anzahl(s.abgebrochen));
     zeile(text, "noch offen", anzahl(s.offen));
     if (s.ohneAbschluss > 0) {
-        zeile(text, "ohne Abschluss",
-              anzahl(s.ohneAbschluss) + " (ein spaeterer Auftrag kam vor Ablieferung oder Abbruch)");
+        zeile(
+            text, "ohne Abschluss",
+            anzahl(s.ohneAbschluss) + " (ein spaeterer Auftrag kam vor Ablieferung oder Abbruch)");
     }
     if (s.ablieferungenOhneAuftrag > 0 || s.abbruecheOhneAuftrag > 0) {
         zeile(text, "ohne Auftrag davor",
@@ -53,9 +56,9 @@ void summenAnhaengen(std::string& text, const Summen& s) {
 void monateAnhaengen(std::string& text, const Zusammenfassung& z) {
     if (z.monate.empty()) return;
     text += "\nMonate (UTC)\n";
-    text += fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", "Monat", "angenommen",
-                        "abgeliefert", "abgebrochen", "Strecke km", "Fahrzeit", "Erloes",
-                        "Schaden");
+    text +=
+        fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", "Monat", "angenommen",
+                    "abgeliefert", "abgebrochen", "Strecke km", "Fahrzeit", "Erloes", "Schaden");
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
         text += fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", m.monat,
@@ -156,6 +159,9 @@ std::string berichtText(std::string_view pfad, const Lesung& lesung,
     }
     text += "\n\n";
     auftraegeAnhaengen(text, zusammenfassung.gesamt);
+    if (lesung.offenerAuftrag) {
+        zeile(text, "offener Auftrag", konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag)));
+    }
     summenAnhaengen(text, zusammenfassung.gesamt);
     monateAnhaengen(text, zusammenfassung);
     ranglisteAnhaengen(text, "Haeufigste Strecken", zusammenfassung.strecken);

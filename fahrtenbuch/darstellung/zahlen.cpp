@@ -28,9 +28,13 @@ std::string mitNachkomma(std::string_view vorn, std::string_view hinten) {
 
 }  // namespace
 
-std::string ganzzahlDeutsch(std::int64_t wert) { return gruppieren(fmt::format("{}", wert)); }
+std::string ganzzahlDeutsch(std::int64_t wert) {
+    return gruppieren(fmt::format("{}", wert));
+}
 
-std::string ganzzahlDeutsch(std::uint64_t wert) { return gruppieren(fmt::format("{}", wert)); }
+std::string ganzzahlDeutsch(std::uint64_t wert) {
+    return gruppieren(fmt::format("{}", wert));
+}
 
 std::string kommazahlDeutsch(double wert, int stellen) {
     if (!std::isfinite(wert)) return "-";

@@ -35,7 +35,7 @@ void textUebernehmen(const nlohmann::json& wert, std::string_view name, std::str
 }
 
 class Leser {
-public:
+  public:
     Leser(Lesung& lesung, const FahrtenZiel& ziel) : lesung_(lesung), ziel_(ziel) {}
 
     void zeile(const GeleseneZeile& gelesen) {
@@ -55,15 +55,15 @@ public:
     void beenden() {
         if (!offen_) return;
         lesung_.offenerAuftrag = *offen_;
-        ziel_(*offen_);
+        melden(*offen_);
         offen_.reset();
     }
 
-private:
+  private:
     void auftrag(const GeleseneZeile& gelesen, const std::string& zeit) {
         if (offen_) {
             offen_->ausgang = Ausgang::ohneAbschluss;
-            ziel_(*offen_);
+            melden(*offen_);
         }
         offen_.emplace();
         Fahrt& fahrt = *offen_;
@@ -95,7 +95,11 @@ private:
             fahrt.werte.erloesCents = ganzzahl(gelesen.wert, "erloesCents");
             fahrt.werte.schadenProzent = kommazahl(gelesen.wert, "schadenProzent");
         }
-        ziel_(fahrt);
+        melden(fahrt);
+    }
+
+    void melden(const Fahrt& fahrt) {
+        if (ziel_) ziel_(fahrt);
     }
 
     Lesung& lesung_;
@@ -118,10 +122,14 @@ Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel) {
 
 std::string_view ausgangText(Ausgang ausgang) {
     switch (ausgang) {
-        case Ausgang::abgeliefert: return "abgeliefert";
-        case Ausgang::abgebrochen: return "abgebrochen";
-        case Ausgang::offen: return "offen";
-        case Ausgang::ohneAbschluss: return "ohne Abschluss";
+        case Ausgang::abgeliefert:
+            return "abgeliefert";
+        case Ausgang::abgebrochen:
+            return "abgebrochen";
+        case Ausgang::offen:
+            return "offen";
+        case Ausgang::ohneAbschluss:
+            return "ohne Abschluss";
     }
     return "";
 }

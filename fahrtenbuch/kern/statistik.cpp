@@ -14,7 +14,9 @@ std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
                  : std::numeric_limits<std::int64_t>::min();
 }
 
-bool istZiffer(char zeichen) { return zeichen >= '0' && zeichen <= '9'; }
+bool istZiffer(char zeichen) {
+    return zeichen >= '0' && zeichen <= '9';
+}
 
 void zaehlen(std::unordered_map<std::string, std::size_t>& tabelle, const std::string& name) {
     const auto eintrag = tabelle.find(name);

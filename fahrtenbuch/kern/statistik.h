@@ -64,7 +64,7 @@ inline constexpr std::string_view kUnbekannterMonat = "unbekannt";
 inline constexpr std::string_view kStreckenTrenner = " \xe2\x86\x92 ";
 
 class Statistik {
-public:
+  public:
     Statistik() = default;
     // Haelt einen Zeiger in die eigene Monatstabelle.
     Statistik(const Statistik&) = delete;
@@ -73,7 +73,7 @@ public:
     void aufnehmen(const Fahrt& fahrt);
     Zusammenfassung ergebnis(std::size_t rangplaetze = 5) const;
 
-private:
+  private:
     Summen& monat(const std::string& zeit);
 
     Summen gesamt_;

@@ -45,7 +45,7 @@ void umgebungSetzen(const char* name, const std::string& wert) {
 }
 
 class Befehle : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string fehler;
         ASSERT_TRUE(beispiel::dateiSchreiben(journal, beispiel::halbesJahr(true), fehler))
@@ -102,8 +102,8 @@ TEST_F(Befehle, PruefenMeldetAblehnungMitDerMeldungDesPlugins) {
     EXPECT_TRUE(enthaelt(lauf.aus, "Meldung:                " + meldung + "\n")) << lauf.aus;
     const std::size_t zeilen = static_cast<std::size_t>(
         std::count(inhalt.begin(), inhalt.begin() + static_cast<std::ptrdiff_t>(versatz), '\n'));
-    EXPECT_TRUE(enthaelt(lauf.aus, "Zeile " + std::to_string(zeilen + 1) + ", Byte " +
-                                       std::to_string(versatz)));
+    EXPECT_TRUE(enthaelt(
+        lauf.aus, "Zeile " + std::to_string(zeilen + 1) + ", Byte " + std::to_string(versatz)));
     EXPECT_EQ(dateiLesen(journal), inhalt);
 }
 
@@ -164,7 +164,9 @@ TEST_F(Befehle, CsvEineZeileJeFahrt) {
     for (std::size_t i = 0; (i = lauf.aus.find("\r\n", i)) != std::string::npos; i += 2) ++zeilen;
     // Kopf, 61 Auftraege; der boese Name enthaelt selbst ein CRLF.
     EXPECT_EQ(zeilen, 1u + 61u + 1u);
-    EXPECT_TRUE(enthaelt(lauf.aus, ",<script>alert(\"\"x\"\")</script>,\"A&B, \"\"C\"\"\r\nD\","));
+    EXPECT_TRUE(enthaelt(lauf.aus,
+                         ",\"<script>alert(\"\"x\"\")</script>\",\"A&B, \"\"C\"\"\r\nD\","
+                         "<img src=x onerror=alert(1)>,"));
     EXPECT_TRUE(enthaelt(lauf.aus, ",offen,,,,,\r\n"));
 
     const std::string ziel = ordner.unter("fahrten.csv");
@@ -199,9 +201,9 @@ TEST(BefehlsZeile, DeutscheHilfeUndFehler) {
         const char* meldung;
     } faelle[] = {
         {{}, "Es fehlt ein Befehl"},
-        {{"html", "x.jsonl"}, "Es fehlt die Angabe -o,--ausgabe"},
+        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe"},
         {{"bericht", "a", "b"}, "Unerwartete Angabe: b"},
-        {{"fahren"}, "Unerwartete Angabe: fahren"},
+        {{"fahren"}, "Es fehlt ein Befehl: pruefen, bericht, csv oder html."},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf = ausfuehren(fall.argumente);

@@ -11,29 +11,31 @@ namespace {
 
 // Die Uhr des Protokolls ist ein blosser Funktionszeiger; die Zeit kommt daher von hier.
 std::int64_t gUhrzeit = 0;
-std::int64_t uhrzeit() { return gUhrzeit; }
+std::int64_t uhrzeit() {
+    return gUhrzeit;
+}
 
 class TextSenke final : public Senke {
-public:
+  public:
     explicit TextSenke(std::string& ziel) : ziel_(ziel) {}
     bool schreiben(const char* daten, std::size_t laenge) override {
         ziel_.append(daten, laenge);
         return true;
     }
 
-private:
+  private:
     std::string& ziel_;
 };
 
 // Gleichmaessig verteilte, aber feste Zahlen.
 class Wuerfel {
-public:
+  public:
     std::uint32_t naechste(std::uint32_t bis) {
         zustand_ = zustand_ * 6364136223846793005ULL + 1442695040888963407ULL;
         return static_cast<std::uint32_t>(zustand_ >> 33) % bis;
     }
 
-private:
+  private:
     std::uint64_t zustand_ = 42;
 };
 
@@ -84,10 +86,12 @@ bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::
                     protokoll.schreibeAuftrag(s.von, s.nach, s.ladung, s.masseKg, s.karte, fehler);
                 break;
             case Art::abgeliefert:
-                geschrieben = protokoll.schreibeAblieferung(s.streckeKm, s.fahrzeitMinuten,
-                                                            s.erloesCents, s.schadenProzent, fehler);
+                geschrieben = protokoll.schreibeAblieferung(
+                    s.streckeKm, s.fahrzeitMinuten, s.erloesCents, s.schadenProzent, fehler);
                 break;
-            case Art::abgebrochen: geschrieben = protokoll.schreibeAbbruch(fehler); break;
+            case Art::abgebrochen:
+                geschrieben = protokoll.schreibeAbbruch(fehler);
+                break;
         }
         if (!geschrieben) return false;
     }
@@ -114,9 +118,9 @@ std::string imSpeicher(const std::vector<Schritt>& schritte) {
 }
 
 std::vector<Schritt> halbesJahr(bool mitBoesenTexten) {
-    const char* orte[] = {"Hamburg", "Berlin", "München", "Wien",   "Praha",
+    const char* orte[] = {"Hamburg", "Berlin", "München", "Wien",    "Praha",
                           "Kraków",  "Lyon",   "Calais",  "Göteborg"};
-    const char* ladungen[] = {"Stahlrohre",   "Kühlware",   "Holzbalken",
+    const char* ladungen[] = {"Stahlrohre",   "Kühlware",    "Holzbalken",
                               "Baumaschinen", "Chemikalien", "Äpfel & Birnen"};
     Wuerfel wuerfel;
     std::vector<Schritt> schritte;
@@ -141,12 +145,15 @@ std::vector<Schritt> halbesJahr(bool mitBoesenTexten) {
         zeit += 3600 * 24 * 2 + 3600 * wuerfel.naechste(24);
     }
     if (mitBoesenTexten) {
-        // Vor den letzten, offenen Auftrag.
-        const Schritt offen = schritte.back();
+        // Eine abgelieferte Fahrt mehr, und der offene Auftrag am Ende traegt die boesen Namen.
+        Schritt offen = schritte.back();
         schritte.pop_back();
-        schritte.push_back(auftrag(zeit - 3600, "<script>alert(\"x\")</script>",
-                                   "A&B, \"C\"\r\nD", "<img src=x onerror=alert(1)>", 100));
-        schritte.push_back(ablieferung(zeit - 1800, 12.5, 30, 99, 0));
+        schritte.push_back(
+            auftrag(offen.sekunden - 7200, "Z\xc3\xbcrich", "Gen\xc3\xa8ve", "K\xc3\xa4se", 900));
+        schritte.push_back(ablieferung(offen.sekunden - 3600, 12.5, 30, 99, 0));
+        offen.von = "<script>alert(\"x\")</script>";
+        offen.nach = "A&B, \"C\"\r\nD";
+        offen.ladung = "<img src=x onerror=alert(1)>";
         schritte.push_back(offen);
     }
     return schritte;
@@ -163,7 +170,8 @@ std::vector<Schritt> vieleFahrten(std::size_t datensaetze) {
         zeit += 600 + wuerfel.naechste(7200);
         if (schritte.size() % 2 == 0) {
             schritte.push_back(auftrag(zeit, orte[wuerfel.naechste(7)], orte[wuerfel.naechste(7)],
-                                       ladungen[wuerfel.naechste(4)], 1000 + wuerfel.naechste(20000)));
+                                       ladungen[wuerfel.naechste(4)],
+                                       1000 + wuerfel.naechste(20000)));
         } else if (wuerfel.naechste(10) == 0) {
             schritte.push_back(abbruch(zeit));
         } else {

@@ -34,7 +34,9 @@ TEST(Zahlen, DeutscheSchreibweise) {
 TEST(Zahlen, KonsolenSicherEntschaerftSteuerzeichen) {
     EXPECT_EQ(konsolenSicher("K\xc3\xb6ln \x1b[2J\x07\x7f"), "K\xc3\xb6ln ?[2J??");
     // U+009B (CSI als C1-Zeichen) und U+0085, aber nicht U+00A0 oder U+00E4.
-    EXPECT_EQ(konsolenSicher("a\xc2\x9b" "b\xc2\x85\xc2\xa0\xc3\xa4"), "a?b?\xc2\xa0\xc3\xa4");
+    EXPECT_EQ(konsolenSicher("a\xc2\x9b"
+                             "b\xc2\x85\xc2\xa0\xc3\xa4"),
+              "a?b?\xc2\xa0\xc3\xa4");
 }
 
 TEST(Csv, FelderNachRfc4180) {
@@ -88,20 +90,22 @@ Ausgewertet auswerten(std::string_view inhalt) {
 TEST(Html, MaskiertJedenText) {
     EXPECT_EQ(htmlMaskieren("<a href=\"x\">'&'</a>"),
               "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
-    EXPECT_EQ(htmlMaskieren(std::string("a\0b\x1b\tc", 6)), "a\xef\xbf\xbd" "b\xef\xbf\xbd\tc");
+    EXPECT_EQ(htmlMaskieren(std::string("a\0b\x1b\tc", 6)),
+              "a\xef\xbf\xbd"
+              "b\xef\xbf\xbd\tc");
 }
 
 TEST(Html, BoeseTexteBleibenText) {
     const Ausgewertet a = auswerten(beispiel::imSpeicher(beispiel::halbesJahr(true)));
-    const std::string html =
-        htmlBericht({{"C:\\<b>ets2.jsonl", &a.lesung, &a.zusammenfassung}});
+    const std::string html = htmlBericht({{"C:\\<b>ets2.jsonl", &a.lesung, &a.zusammenfassung}});
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<img"), std::string::npos);
     EXPECT_EQ(html.find("<b>ets2"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), std::string::npos);
     EXPECT_NE(html.find("C:\\&lt;b&gt;ets2.jsonl"), std::string::npos);
     // Nichts von aussen: keine Verweise, keine Quellen.
-    for (const char* verweis : {"src=", "href=", "url(", "@import", "http://", "https://"}) {
+    for (const char* verweis :
+         {"href=", "<link", "<iframe", "<object", "url(", "@import", "http://", "https://"}) {
         std::size_t stelle = html.find(verweis);
         // Die einzige Adresse ist der Namensraum von SVG, den kein Browser laedt.
         while (stelle != std::string::npos &&
@@ -126,8 +130,7 @@ TEST(Html, AbgelehntesFahrtenbuchIstAlsUnvollstaendigMarkiert) {
 
 TEST(Html, BalkenDiagrammSkaliertAuchNegativeWerte) {
     EXPECT_EQ(balkenDiagramm("leer", {}), "");
-    const std::string svg =
-        balkenDiagramm("t", {{"2026-01", 100, "100"}, {"2026-02", -50, "-50"}});
+    const std::string svg = balkenDiagramm("t", {{"2026-01", 100, "100"}, {"2026-02", -50, "-50"}});
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     // Positiver Balken von oben bis zur Nulllinie, negativer darunter in anderer Farbe.
     EXPECT_NE(svg.find("height=\"129.3\" fill=\"#2f6fb0\""), std::string::npos) << svg;

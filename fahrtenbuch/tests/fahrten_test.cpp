@@ -18,9 +18,10 @@ std::string zeile(std::uint64_t seq, std::string_view art, std::string_view rest
 }
 
 std::string auftragZeile(std::uint64_t seq, std::string_view von) {
-    return zeile(seq, "auftrag",
-                 "\"von\":\"" + std::string(von) +
-                     "\",\"nach\":\"Wien\",\"ladung\":\"Holz\",\"masseKg\":100,\"karte\":\"ats/1.5\"");
+    return zeile(
+        seq, "auftrag",
+        "\"von\":\"" + std::string(von) +
+            "\",\"nach\":\"Wien\",\"ladung\":\"Holz\",\"masseKg\":100,\"karte\":\"ats/1.5\"");
 }
 
 std::vector<Fahrt> alleFahrten(std::string_view inhalt, Lesung& lesung) {
@@ -46,20 +47,30 @@ TEST(FahrtenLesen, PaartAuftraegeMitIhremAbschluss) {
                                         "\"streckeKm\":612.4,\"fahrzeitMinuten\":431,"
                                         "\"erloesCents\":1854000,\"schadenProzent\":2.5");
     const Fall faelle[] = {
-        {"abgeliefert", auftragZeile(1, "A") + geliefert, {{Ausgang::abgeliefert, true, "A"}},
+        {"abgeliefert",
+         auftragZeile(1, "A") + geliefert,
+         {{Ausgang::abgeliefert, true, "A"}},
          false},
-        {"abgebrochen", auftragZeile(1, "A") + zeile(2, "abgebrochen"),
-         {{Ausgang::abgebrochen, true, "A"}}, false},
-        {"ohne Auftrag", geliefert + zeile(3, "abgebrochen"),
-         {{Ausgang::abgeliefert, false, ""}, {Ausgang::abgebrochen, false, ""}}, false},
-        {"abgeloest und offen", auftragZeile(1, "A") + auftragZeile(2, "B"),
-         {{Ausgang::ohneAbschluss, true, "A"}, {Ausgang::offen, true, "B"}}, true},
-        {"fremde Art dazwischen", auftragZeile(1, "A") + zeile(2, "tanken") +
-                                      zeile(3, "abgebrochen"),
-         {{Ausgang::abgebrochen, true, "A"}}, false},
-        {"zweimal abgeschlossen", auftragZeile(1, "A") + zeile(2, "abgebrochen") +
-                                      zeile(3, "abgebrochen"),
-         {{Ausgang::abgebrochen, true, "A"}, {Ausgang::abgebrochen, false, ""}}, false},
+        {"abgebrochen",
+         auftragZeile(1, "A") + zeile(2, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}},
+         false},
+        {"ohne Auftrag",
+         geliefert + zeile(3, "abgebrochen"),
+         {{Ausgang::abgeliefert, false, ""}, {Ausgang::abgebrochen, false, ""}},
+         false},
+        {"abgeloest und offen",
+         auftragZeile(1, "A") + auftragZeile(2, "B"),
+         {{Ausgang::ohneAbschluss, true, "A"}, {Ausgang::offen, true, "B"}},
+         true},
+        {"fremde Art dazwischen",
+         auftragZeile(1, "A") + zeile(2, "tanken") + zeile(3, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}},
+         false},
+        {"zweimal abgeschlossen",
+         auftragZeile(1, "A") + zeile(2, "abgebrochen") + zeile(3, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}, {Ausgang::abgebrochen, false, ""}},
+         false},
     };
     for (const Fall& fall : faelle) {
         SCOPED_TRACE(fall.name);
@@ -153,9 +164,9 @@ TEST(FahrtenLesen, StimmtMitDurchsehenUeberein) {
     ASSERT_TRUE(lesung.offenerAuftrag);
     ASSERT_TRUE(direkt.offenerAuftrag);
     const Fahrt& offen = *lesung.offenerAuftrag;
-    EXPECT_EQ(auftragsSchluesselBilden(offen.von, offen.nach, offen.ladung, offen.masseKg,
-                                       offen.karte),
-              *direkt.offenerAuftrag);
+    EXPECT_EQ(
+        auftragsSchluesselBilden(offen.von, offen.nach, offen.ladung, offen.masseKg, offen.karte),
+        *direkt.offenerAuftrag);
     EXPECT_EQ(lesung.ersteZeit, "2026-01-01T08:00:00Z");
     EXPECT_EQ(fahrten.back().ausgang, Ausgang::offen);
 }

@@ -29,14 +29,14 @@ Fahrt geliefert(std::string angenommen, std::string beendet, double km, std::int
 
 TEST(Statistik, ZaehltAusgaengeUndSummiertAblieferungen) {
     Statistik statistik;
-    statistik.aufnehmen(geliefert("2026-01-30T10:00:00Z", "2026-02-01T10:00:00Z", 100.5, 90,
-                                  150000, 2.0));
-    statistik.aufnehmen(geliefert("2026-02-02T10:00:00Z", "2026-02-03T10:00:00Z", 50, 30, 5000,
-                                  4.0));
+    statistik.aufnehmen(
+        geliefert("2026-01-30T10:00:00Z", "2026-02-01T10:00:00Z", 100.5, 90, 150000, 2.0));
+    statistik.aufnehmen(
+        geliefert("2026-02-02T10:00:00Z", "2026-02-03T10:00:00Z", 50, 30, 5000, 4.0));
     statistik.aufnehmen(fahrt("Lyon", "Calais", "Kies", "2026-02-04T10:00:00Z",
                               Ausgang::abgebrochen, "2026-02-05T10:00:00Z"));
-    statistik.aufnehmen(fahrt("Lyon", "Calais", "Kies", "2026-02-06T10:00:00Z",
-                              Ausgang::ohneAbschluss));
+    statistik.aufnehmen(
+        fahrt("Lyon", "Calais", "Kies", "2026-02-06T10:00:00Z", Ausgang::ohneAbschluss));
     Fahrt ohneAuftrag = geliefert("", "2026-03-01T00:00:00Z", 10, 5, 100, 0);
     ohneAuftrag.mitAuftrag = false;
     ohneAuftrag.werte.schadenProzent.reset();
@@ -103,9 +103,8 @@ TEST(Statistik, SummenSaettigenStattUeberzulaufen) {
 
 TEST(Statistik, MonatNurAusGueltigemZeitanfang) {
     const std::pair<std::string_view, std::string_view> faelle[] = {
-        {"2026-03-14T08:15:30Z", "2026-03"}, {"2026-12", "2026-12"},
-        {"2026-13-01", "unbekannt"},         {"2026-00-01", "unbekannt"},
-        {"gestern", "unbekannt"},            {"26-03-14", "unbekannt"},
+        {"2026-03-14T08:15:30Z", "2026-03"}, {"2026-12", "2026-12"},   {"2026-13-01", "unbekannt"},
+        {"2026-00-01", "unbekannt"},         {"gestern", "unbekannt"}, {"26-03-14", "unbekannt"},
         {"2026/03/14", "unbekannt"},         {"", "unbekannt"},
     };
     for (const auto& [zeit, monat] : faelle) EXPECT_EQ(monatAus(zeit), monat) << zeit;
