@@ -142,7 +142,7 @@ void teilAnhaengen(std::string& html, const BerichtsTeil& teil) {
     const Zusammenfassung& z = *teil.zusammenfassung;
     html += fmt::format("<section>\n<h2>{}</h2>\n", htmlMaskieren(teil.pfad));
     if (!lesung.brauchbar) {
-        html += fmt::format("<div class=\"warnung\"><b>Unvollständig.</b> {}</div>\n",
+        html += fmt::format("<div class=\"warnung\"><b>Achtung:</b> {}</div>\n",
                             htmlMaskieren(ablehnungsHinweis(lesung)));
     }
     if (lesung.restBytes > 0) {

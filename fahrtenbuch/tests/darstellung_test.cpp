@@ -124,7 +124,8 @@ TEST(Html, AbgelehntesFahrtenbuchIstAlsUnvollstaendigMarkiert) {
     const Ausgewertet a = auswerten(inhalt);
     ASSERT_FALSE(a.lesung.brauchbar);
     const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}});
-    EXPECT_NE(html.find("class=\"warnung\"><b>Unvollständig.</b>"), std::string::npos);
+    EXPECT_NE(html.find("class=\"warnung\"><b>Achtung:</b> Bericht unvollstaendig"),
+              std::string::npos);
     EXPECT_NE(html.find("(kein gueltiges JSON-Objekt)"), std::string::npos);
 }
 
