@@ -45,7 +45,8 @@ Lesestand dateiLesen(const std::string& pfad, std::string& inhalt) {
 
 void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
     if (stand == Lesestand::fehlt) {
-        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" gibt es nicht.\n";
+        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
+               << "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n";
     } else {
         fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" laesst sich nicht lesen\n";
     }

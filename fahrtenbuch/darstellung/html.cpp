@@ -137,6 +137,19 @@ void ranglisteAnhaengen(std::string& html, std::string_view titel,
     html += "</ol></div>\n";
 }
 
+void andereArtenAnhaengen(std::string& html, const Lesung& lesung) {
+    if (lesung.andereArten.empty()) return;
+    std::string liste;
+    for (const auto& [art, zahl] : lesung.andereArten) {
+        if (!liste.empty()) liste += ", ";
+        liste += "\u201e" + art + "\u201c " + anzahl(zahl);
+    }
+    html += fmt::format(
+        "<p class=\"klein\">Datensätze anderer Art (das Plug-in nimmt sie an, ohne Wirkung): "
+        "{}</p>\n",
+        htmlMaskieren(liste));
+}
+
 void teilAnhaengen(std::string& html, const BerichtsTeil& teil) {
     const Lesung& lesung = *teil.lesung;
     const Zusammenfassung& z = *teil.zusammenfassung;
@@ -167,7 +180,9 @@ void teilAnhaengen(std::string& html, const BerichtsTeil& teil) {
     html += "<div class=\"spalten\">\n";
     ranglisteAnhaengen(html, "Häufigste Strecken", z.strecken);
     ranglisteAnhaengen(html, "Häufigste Ladungen", z.ladungen);
-    html += "</div>\n</section>\n";
+    html += "</div>\n";
+    andereArtenAnhaengen(html, lesung);
+    html += "</section>\n";
 }
 
 }  // namespace

@@ -70,6 +70,11 @@ TEST_F(Befehle, PruefenBerichtetWasOeffnenTutUndAendertNichts) {
     const Lauf lauf = ausfuehren({"pruefen", journal});
     EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
     EXPECT_EQ(dateiLesen(journal), inhalt);
+    const Lauf bericht = ausfuehren({"bericht", journal});
+    EXPECT_EQ(bericht.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(bericht.aus, "Hinweis: " + std::to_string(rest.size()) + " Bytes"));
+    EXPECT_FALSE(enthaelt(bericht.aus, "unvollstaendig:"));
+    EXPECT_EQ(dateiLesen(journal), inhalt);
 
     Protokoll protokoll;
     std::string fehler;

@@ -42,6 +42,7 @@ TEST(FahrtenLesen, PaartAuftraegeMitIhremAbschluss) {
         std::string inhalt;
         std::vector<Erwartet> fahrten;
         bool offen;
+        std::size_t andere = 0;
     };
     const std::string geliefert = zeile(2, "abgeliefert",
                                         "\"streckeKm\":612.4,\"fahrzeitMinuten\":431,"
@@ -66,7 +67,8 @@ TEST(FahrtenLesen, PaartAuftraegeMitIhremAbschluss) {
         {"fremde Art dazwischen",
          auftragZeile(1, "A") + zeile(2, "tanken") + zeile(3, "abgebrochen"),
          {{Ausgang::abgebrochen, true, "A"}},
-         false},
+         false,
+         1},
         {"zweimal abgeschlossen",
          auftragZeile(1, "A") + zeile(2, "abgebrochen") + zeile(3, "abgebrochen"),
          {{Ausgang::abgebrochen, true, "A"}, {Ausgang::abgebrochen, false, ""}},
@@ -85,6 +87,7 @@ TEST(FahrtenLesen, PaartAuftraegeMitIhremAbschluss) {
         }
         EXPECT_EQ(lesung.offenerAuftrag.has_value(), fall.offen);
         EXPECT_EQ(lesung.durchsicht.offenerAuftrag.has_value(), fall.offen);
+        EXPECT_EQ(lesung.andereArten.size(), fall.andere);
     }
 }
 
