@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
 #include "fahrtenbuch/tests/beispiel.h"
@@ -43,6 +44,36 @@ void umgebungSetzen(const char* name, const std::string& wert) {
     setenv(name, wert.c_str(), 1);
 #endif
 }
+
+void umgebungLoeschen(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
+// Stellt eine Umgebungsvariable nach dem Test wieder her; unter wine laufen alle Tests in
+// einem Prozess.
+class UmgebungMerken {
+  public:
+    explicit UmgebungMerken(const char* name) : name_(name) {
+        if (const char* wert = std::getenv(name)) alt_ = wert;
+    }
+    ~UmgebungMerken() {
+        if (alt_) {
+            umgebungSetzen(name_, *alt_);
+        } else {
+            umgebungLoeschen(name_);
+        }
+    }
+    UmgebungMerken(const UmgebungMerken&) = delete;
+    UmgebungMerken& operator=(const UmgebungMerken&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> alt_;
+};
 
 class Befehle : public ::testing::Test {
   protected:
@@ -134,6 +165,7 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
         ordner.unter("heim") + trenner + ".fuhrlog" + trenner + "spiel" + trenner;
     std::filesystem::create_directories(spiel);
     test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    const UmgebungMerken profil("USERPROFILE"), heim("HOME");
     umgebungSetzen("USERPROFILE", ordner.unter("heim"));
     umgebungSetzen("HOME", ordner.unter("woanders"));
     const Lauf lauf = ausfuehren({"pruefen"});
