@@ -6,6 +6,8 @@ pakete=(
   cmake ninja-build g++ make binutils
   nlohmann-json3-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+  # fahrtenbuch: Befehlszeile, Formatierung, Benchmark, Browsertest des HTML-Berichts
+  libcli11-dev libfmt-dev libbenchmark-dev chromium fonts-dejavu-core
 )
 
 fehlend=()

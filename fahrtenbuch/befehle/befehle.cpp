@@ -1,0 +1,326 @@
+#include "fahrtenbuch/befehle/befehle.h"
+
+#include <fmt/format.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "fahrtenbuch/befehle/umgebung.h"
+#include "fahrtenbuch/darstellung/csv.h"
+#include "fahrtenbuch/darstellung/html.h"
+#include "fahrtenbuch/darstellung/text.h"
+#include "fahrtenbuch/darstellung/zahlen.h"
+#include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/statistik.h"
+#include "protokoll/plattform.h"
+
+namespace fuhrlog {
+
+namespace {
+
+constexpr int kBrauchbar = 0;
+constexpr int kAbgelehnt = 1;
+constexpr int kNichtLesbar = 2;
+
+struct Auswertung {
+    std::string pfad;
+    Lesung lesung;
+    Zusammenfassung zusammenfassung;
+};
+
+enum class Lesestand { gelesen, fehlt, unlesbar };
+
+// Nur lesen: dieselben Aufrufe, mit denen das Plug-in die Datei beim Oeffnen liest.
+Lesestand dateiLesen(const std::string& pfad, std::string& inhalt) {
+    Plattform& plattform = systemPlattform();
+    if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
+    if (!plattform.ganzLesen(pfad, inhalt)) return Lesestand::unlesbar;
+    return Lesestand::gelesen;
+}
+
+void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
+    if (stand == Lesestand::fehlt) {
+        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
+               << "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n";
+    } else {
+        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" laesst sich nicht lesen\n";
+    }
+}
+
+int stufe(const Lesung& lesung) {
+    return lesung.brauchbar ? kBrauchbar : kAbgelehnt;
+}
+
+// Die genannte Datei, sonst die vorhandenen Fahrtenbuecher beider Spiele.
+bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
+                      std::ostream& fehler) {
+    if (datei) {
+        pfade.push_back(*datei);
+        return true;
+    }
+    const std::vector<std::string> ueblich = ueblicheFahrtenbuecher();
+    if (ueblich.empty()) {
+        fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
+        return false;
+    }
+    for (const std::string& pfad : ueblich) {
+        if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
+    }
+    if (pfade.empty()) {
+        fehler << "fahrtenbuch: Kein Fahrtenbuch gefunden (gesucht: \""
+               << konsolenSicher(ueblich[0]) << "\" und \"" << konsolenSicher(ueblich[1])
+               << "\").\n";
+        return false;
+    }
+    return true;
+}
+
+// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet).
+bool auswerten(const std::vector<std::string>& pfade, std::vector<Auswertung>& auswertungen,
+               const std::function<void(const Fahrt&)>& jedeFahrt, std::ostream& fehler) {
+    for (const std::string& pfad : pfade) {
+        std::string inhalt;
+        const Lesestand stand = dateiLesen(pfad, inhalt);
+        if (stand != Lesestand::gelesen) {
+            lesefehlerMelden(stand, pfad, fehler);
+            return false;
+        }
+        Statistik statistik;
+        Auswertung auswertung;
+        auswertung.pfad = pfad;
+        auswertung.lesung = fahrtenLesen(inhalt, [&](const Fahrt& fahrt) {
+            statistik.aufnehmen(fahrt);
+            if (jedeFahrt) jedeFahrt(fahrt);
+        });
+        auswertung.zusammenfassung = statistik.ergebnis();
+        auswertungen.push_back(std::move(auswertung));
+    }
+    return true;
+}
+
+int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler) {
+    int ergebnis = kBrauchbar;
+    for (const Auswertung& a : auswertungen) {
+        if (a.lesung.brauchbar) continue;
+        fehler << "fahrtenbuch: \"" << konsolenSicher(a.pfad)
+               << "\": " << konsolenSicher(ablehnungsHinweis(a.lesung)) << "\n";
+        ergebnis = kAbgelehnt;
+    }
+    return ergebnis;
+}
+
+bool gleicheDatei(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code fehler;
+    return std::filesystem::equivalent(a, b, fehler);
+}
+
+// Die Ausgabe darf nie eines der gelesenen Fahrtenbuecher ueberschreiben.
+bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt,
+                      const std::vector<std::string>& eingaben, std::ostream& fehler) {
+    for (const std::string& eingabe : eingaben) {
+        if (gleicheDatei(pfad, eingabe)) {
+            fehler << "fahrtenbuch: Die Ausgabe \"" << konsolenSicher(pfad)
+                   << "\" ist das Fahrtenbuch selbst; es wird nicht ueberschrieben.\n";
+            return false;
+        }
+    }
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(std::fopen(pfad.c_str(), "wb"),
+                                                          &std::fclose);
+    bool geschrieben = datei != nullptr &&
+                       std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
+    if (datei) geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
+    if (!geschrieben) {
+        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
+               << "\" laesst sich nicht schreiben.\n";
+    }
+    return geschrieben;
+}
+
+int pruefenBefehl(const std::optional<std::string>& datei, std::ostream& aus,
+                  std::ostream& fehler) {
+    std::vector<std::string> pfade;
+    if (datei) {
+        pfade.push_back(*datei);
+    } else {
+        pfade = ueblicheFahrtenbuecher();
+        if (pfade.empty()) {
+            fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
+            return kNichtLesbar;
+        }
+    }
+    int ergebnis = kBrauchbar;
+    bool gefunden = false;
+    for (std::size_t i = 0; i < pfade.size(); ++i) {
+        if (i > 0) aus << "\n";
+        std::string inhalt;
+        const Lesestand stand = dateiLesen(pfade[i], inhalt);
+        if (stand == Lesestand::fehlt && !datei) {
+            aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i])
+                << "\"\n  nicht vorhanden; das Plug-in legt es beim ersten Start an\n";
+            continue;
+        }
+        if (stand != Lesestand::gelesen) {
+            lesefehlerMelden(stand, pfade[i], fehler);
+            ergebnis = kNichtLesbar;
+            gefunden = true;
+            continue;
+        }
+        gefunden = true;
+        const Lesung lesung = fahrtenLesen(inhalt, {});
+        aus << pruefungText(pfade[i], lesung);
+        ergebnis = std::max(ergebnis, stufe(lesung));
+    }
+    return gefunden ? ergebnis : kNichtLesbar;
+}
+
+int berichtBefehl(const std::optional<std::string>& datei, std::ostream& aus,
+                  std::ostream& fehler) {
+    std::vector<std::string> pfade;
+    std::vector<Auswertung> auswertungen;
+    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, {}, fehler)) {
+        return kNichtLesbar;
+    }
+    for (std::size_t i = 0; i < auswertungen.size(); ++i) {
+        if (i > 0) aus << "\n";
+        const Auswertung& a = auswertungen[i];
+        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung);
+    }
+    int ergebnis = kBrauchbar;
+    for (const Auswertung& a : auswertungen) ergebnis = std::max(ergebnis, stufe(a.lesung));
+    return ergebnis;
+}
+
+int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::string>& ausgabe,
+              std::ostream& aus, std::ostream& fehler) {
+    std::vector<std::string> pfade;
+    std::vector<Auswertung> auswertungen;
+    std::string csv = csvKopf();
+    const auto zeile = [&csv](const Fahrt& fahrt) { csvZeileAnhaengen(csv, fahrt); };
+    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, zeile, fehler)) {
+        return kNichtLesbar;
+    }
+    if (ausgabe) {
+        if (!ausgabeSchreiben(*ausgabe, csv, pfade, fehler)) return kNichtLesbar;
+    } else {
+        aus << csv;
+    }
+    return ablehnungenMelden(auswertungen, fehler);
+}
+
+int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausgabe,
+               std::ostream& fehler) {
+    std::vector<std::string> pfade;
+    std::vector<Auswertung> auswertungen;
+    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, {}, fehler)) {
+        return kNichtLesbar;
+    }
+    std::vector<BerichtsTeil> teile;
+    for (const Auswertung& a : auswertungen) {
+        teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung});
+    }
+    if (!ausgabeSchreiben(ausgabe, htmlBericht(teile), pfade, fehler)) return kNichtLesbar;
+    return ablehnungenMelden(auswertungen, fehler);
+}
+
+void deutscheHilfe(CLI::App& app) {
+    const auto formatierer = app.get_formatter();
+    formatierer->label("Usage", "Aufruf");
+    formatierer->label("OPTIONS", "OPTIONEN");
+    formatierer->label("SUBCOMMAND", "BEFEHL");
+    formatierer->label("SUBCOMMANDS", "BEFEHLE");
+    formatierer->label("Options", "Optionen");
+    formatierer->label("Positionals", "Angaben");
+    formatierer->label("Subcommands", "Befehle");
+    formatierer->label("REQUIRED", "PFLICHT");
+    formatierer->label("TEXT", "TEXT");
+    formatierer->column_width(28);
+}
+
+// CLI11 meldet auf Englisch; die haeufigen Faelle bekommen einen deutschen Satz.
+std::string aufruffehlerText(const CLI::ParseError& fehler) {
+    const std::string text = fehler.what();
+    if (dynamic_cast<const CLI::RequiredError*>(&fehler) != nullptr) {
+        if (text.find("subcommand") != std::string::npos) {
+            return "Es fehlt ein Befehl: pruefen, bericht, csv oder html.";
+        }
+        const auto ende = text.find(" is required");
+        return "Es fehlt die Angabe " + text.substr(0, ende) + ".";
+    }
+    if (dynamic_cast<const CLI::ExtrasError*>(&fehler) != nullptr) {
+        const auto doppelpunkt = text.find(": ");
+        return "Unerwartete Angabe: " +
+               (doppelpunkt == std::string::npos ? text : text.substr(doppelpunkt + 2)) + ".";
+    }
+    if (dynamic_cast<const CLI::ArgumentMismatch*>(&fehler) != nullptr) {
+        return "Zu dieser Angabe fehlt ein Wert (" + text + ").";
+    }
+    return "Aufruf nicht verstanden (" + text + ").";
+}
+
+}  // namespace
+
+std::vector<std::string> ueblicheFahrtenbuecher() {
+    const char* ordner = std::getenv("USERPROFILE");
+    if (ordner == nullptr) ordner = std::getenv("HOME");
+    if (ordner == nullptr) return {};
+    const char t = pfadTrenner();
+    const std::string basis = fmt::format("{}{}.fuhrlog{}spiel{}", ordner, t, t, t);
+    return {basis + "ets2.jsonl", basis + "ats.jsonl"};
+}
+
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler) {
+    CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
+                 "fahrtenbuch");
+    deutscheHilfe(app);
+    app.option_defaults()->group("Optionen");
+    app.set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
+    app.require_subcommand(1);
+    app.footer(
+        "Ohne DATEI: die Fahrtenbuecher beider Spiele unter USERPROFILE (sonst HOME), "
+        ".fuhrlog/spiel/ets2.jsonl und ats.jsonl.\n"
+        "Rueckgabe: 0 brauchbar, 1 vom Plug-in abgelehnt (Bericht nur bis zur ersten "
+        "unbrauchbaren Zeile), 2 nicht lesbar oder falscher Aufruf.");
+
+    std::optional<std::string> datei;
+    std::optional<std::string> ausgabe;
+    std::string htmlAusgabe;
+    const auto dateiAngabe = [&datei](CLI::App* befehl) {
+        befehl->group("Befehle");
+        befehl->set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
+        befehl->add_option("DATEI", datei, "Fahrtenbuch (.jsonl)")->type_name("")->group("Angaben");
+    };
+    CLI::App* pruefen =
+        app.add_subcommand("pruefen", "Pruefen, ob das Plug-in die Datei fortsetzen wuerde");
+    dateiAngabe(pruefen);
+    CLI::App* bericht = app.add_subcommand("bericht", "Zusammenfassung als Text");
+    dateiAngabe(bericht);
+    CLI::App* csv = app.add_subcommand("csv", "Eine Zeile je Auftrag als CSV (UTF-8)");
+    dateiAngabe(csv);
+    csv->add_option("-o,--ausgabe", ausgabe, "CSV-Datei; ohne: Standardausgabe")
+        ->type_name("DATEI");
+    CLI::App* html = app.add_subcommand("html", "Bericht als eine eigenstaendige HTML-Datei");
+    dateiAngabe(html);
+    html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& hilfe) {
+        return app.exit(hilfe, aus, fehler);
+    } catch (const CLI::ParseError& falsch) {
+        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --hilfe\n";
+        return kNichtLesbar;
+    }
+    if (*pruefen) return pruefenBefehl(datei, aus, fehler);
+    if (*bericht) return berichtBefehl(datei, aus, fehler);
+    if (*csv) return csvBefehl(datei, ausgabe, aus, fehler);
+    return htmlBefehl(datei, htmlAusgabe, fehler);
+}
+
+}  // namespace fuhrlog

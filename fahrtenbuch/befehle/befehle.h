@@ -1,0 +1,19 @@
+// Die Befehlszeile von fahrtenbuch: pruefen, bericht, csv, html. Ein Fahrtenbuch wird nur
+// gelesen, nie geschrieben oder gekuerzt.
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace fuhrlog {
+
+// Rueckgabe 0: alles brauchbar; 1: ein Fahrtenbuch wird abgelehnt (Berichte dann nur bis zur
+// ersten unbrauchbaren Zeile); 2: nicht lesbar, nichts gefunden oder falscher Aufruf.
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler);
+
+// Die Fahrtenbuecher beider Spiele unter dem Benutzerordner; leer ohne Benutzerordner.
+std::vector<std::string> ueblicheFahrtenbuecher();
+
+}  // namespace fuhrlog

@@ -1,0 +1,12 @@
+
+#include "fahrtenbuch/befehle/umgebung.h"
+
+namespace fuhrlog {
+
+char pfadTrenner() {
+    return '/';
+}
+
+void konsoleEinrichten() {}
+
+}  // namespace fuhrlog

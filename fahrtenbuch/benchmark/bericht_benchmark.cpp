@@ -1,0 +1,68 @@
+// bericht gegen Protokoll::oeffnen auf derselben Datei mit 1.000.000 Datensaetzen aus dem
+// Schreiber des Plug-ins. Ziel: bericht kostet hoechstens das 1,3-fache des Oeffnens.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "fahrtenbuch/befehle/befehle.h"
+#include "fahrtenbuch/tests/beispiel.h"
+#include "protokoll/protokoll.h"
+
+namespace {
+
+std::string gPfad;
+
+void oeffnen(benchmark::State& zustand) {
+    for (auto _ : zustand) {
+        fuhrlog::Protokoll protokoll;
+        std::string fehler;
+        if (!protokoll.oeffnen(gPfad, fehler)) zustand.SkipWithError(fehler.c_str());
+        protokoll.schliessen();
+        benchmark::DoNotOptimize(protokoll.letzteNummer);
+    }
+}
+
+void bericht(benchmark::State& zustand) {
+    const char* argv[] = {"fahrtenbuch", "bericht", gPfad.c_str()};
+    for (auto _ : zustand) {
+        std::ostringstream aus, fehler;
+        if (fuhrlog::fahrtenbuchAusfuehren(3, argv, aus, fehler) != 0) {
+            zustand.SkipWithError(fehler.str().c_str());
+        }
+        benchmark::DoNotOptimize(aus.str().size());
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    gPfad = (std::filesystem::temp_directory_path() / "fahrtenbuch-benchmark.jsonl").string();
+    {
+        const std::string inhalt =
+            fuhrlog::beispiel::imSpeicher(fuhrlog::beispiel::vieleFahrten(1'000'000));
+        std::FILE* datei = std::fopen(gPfad.c_str(), "wb");
+        if (datei == nullptr ||
+            std::fwrite(inhalt.data(), 1, inhalt.size(), datei) != inhalt.size()) {
+            std::fprintf(stderr, "Benchmarkdatei laesst sich nicht schreiben: %s\n", gPfad.c_str());
+            return 1;
+        }
+        std::fclose(datei);
+        std::printf("Datei: %s, %zu Bytes, 1000000 Datensaetze\n", gPfad.c_str(), inhalt.size());
+    }
+    benchmark::RegisterBenchmark("Protokoll_oeffnen", oeffnen)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark("fahrtenbuch_bericht", bericht)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove(gPfad);
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "fahrtenbuch/kern/statistik.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace fuhrlog {
+
+namespace {
+
+std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
+    std::int64_t summe = 0;
+    if (!__builtin_add_overflow(a, b, &summe)) return summe;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
+
+bool istZiffer(char zeichen) {
+    return zeichen >= '0' && zeichen <= '9';
+}
+
+void zaehlen(std::unordered_map<std::string, std::size_t>& tabelle, const std::string& name) {
+    const auto eintrag = tabelle.find(name);
+    if (eintrag != tabelle.end()) {
+        ++eintrag->second;
+    } else {
+        tabelle.emplace(name, 1);
+    }
+}
+
+void abschlussZaehlen(Summen& summen, const Fahrt& fahrt) {
+    if (fahrt.ausgang == Ausgang::abgebrochen) {
+        ++summen.abgebrochen;
+        if (!fahrt.mitAuftrag) ++summen.abbruecheOhneAuftrag;
+        return;
+    }
+    ++summen.abgeliefert;
+    if (!fahrt.mitAuftrag) ++summen.ablieferungenOhneAuftrag;
+    const Ablieferung& werte = fahrt.werte;
+    if (!werte.vollstaendig()) ++summen.unvollstaendigeAngaben;
+    if (werte.streckeKm) summen.streckeKm += *werte.streckeKm;
+    if (werte.fahrzeitMinuten) {
+        summen.fahrzeitMinuten = gesaettigtAddieren(summen.fahrzeitMinuten, *werte.fahrzeitMinuten);
+    }
+    if (werte.erloesCents) {
+        summen.erloesCents = gesaettigtAddieren(summen.erloesCents, *werte.erloesCents);
+    }
+    if (werte.schadenProzent) {
+        summen.schadenSumme += *werte.schadenProzent;
+        ++summen.schadenAnzahl;
+    }
+}
+
+void auftragZaehlen(Summen& summen, const Fahrt& fahrt) {
+    ++summen.angenommen;
+    if (fahrt.ausgang == Ausgang::offen) ++summen.offen;
+    if (fahrt.ausgang == Ausgang::ohneAbschluss) ++summen.ohneAbschluss;
+}
+
+std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::size_t>& tabelle,
+                                   std::size_t plaetze) {
+    std::vector<Rangeintrag> liste;
+    liste.reserve(tabelle.size());
+    for (const auto& [name, anzahl] : tabelle) liste.push_back({name, anzahl});
+    const auto vorher = [](const Rangeintrag& a, const Rangeintrag& b) {
+        return a.anzahl != b.anzahl ? a.anzahl > b.anzahl : a.name < b.name;
+    };
+    const std::size_t behalten = std::min(plaetze, liste.size());
+    std::partial_sort(liste.begin(), liste.begin() + static_cast<std::ptrdiff_t>(behalten),
+                      liste.end(), vorher);
+    liste.resize(behalten);
+    return liste;
+}
+
+}  // namespace
+
+std::string_view monatAus(std::string_view zeit) {
+    if (zeit.size() < 7 || zeit[4] != '-') return kUnbekannterMonat;
+    for (const std::size_t stelle : {0u, 1u, 2u, 3u, 5u, 6u}) {
+        if (!istZiffer(zeit[stelle])) return kUnbekannterMonat;
+    }
+    const int monat = (zeit[5] - '0') * 10 + (zeit[6] - '0');
+    if (monat < 1 || monat > 12) return kUnbekannterMonat;
+    return zeit.substr(0, 7);
+}
+
+Summen& Statistik::monat(const std::string& zeit) {
+    const std::string_view name = monatAus(zeit);
+    if (letzteSummen_ != nullptr && name == letzterMonat_) return *letzteSummen_;
+    letzterMonat_.assign(name);
+    letzteSummen_ = &monate_[letzterMonat_];
+    return *letzteSummen_;
+}
+
+void Statistik::aufnehmen(const Fahrt& fahrt) {
+    if (fahrt.mitAuftrag) {
+        auftragZaehlen(gesamt_, fahrt);
+        auftragZaehlen(monat(fahrt.angenommen), fahrt);
+        schluessel_.assign(fahrt.von).append(kStreckenTrenner).append(fahrt.nach);
+        zaehlen(strecken_, schluessel_);
+        zaehlen(ladungen_, fahrt.ladung);
+    }
+    if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
+        abschlussZaehlen(gesamt_, fahrt);
+        abschlussZaehlen(monat(fahrt.beendet), fahrt);
+    }
+}
+
+Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
+    Zusammenfassung zusammenfassung;
+    zusammenfassung.gesamt = gesamt_;
+    for (const auto& [name, summen] : monate_) zusammenfassung.monate.push_back({name, summen});
+    std::sort(zusammenfassung.monate.begin(), zusammenfassung.monate.end(),
+              [](const Monatszeile& a, const Monatszeile& b) {
+                  const bool aUnbekannt = a.monat == kUnbekannterMonat;
+                  const bool bUnbekannt = b.monat == kUnbekannterMonat;
+                  if (aUnbekannt != bUnbekannt) return bUnbekannt;
+                  return a.monat < b.monat;
+              });
+    zusammenfassung.strecken = rangliste(strecken_, rangplaetze);
+    zusammenfassung.ladungen = rangliste(ladungen_, rangplaetze);
+    return zusammenfassung;
+}
+
+}  // namespace fuhrlog

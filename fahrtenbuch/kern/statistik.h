@@ -1,0 +1,92 @@
+// Zusammenfassung der Fahrten: Zaehler, Summen, Monate und die haeufigsten Strecken und Ladungen.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "fahrtenbuch/kern/fahrten.h"
+
+namespace fuhrlog {
+
+struct Summen {
+    std::size_t angenommen = 0;
+    std::size_t abgeliefert = 0;
+    std::size_t abgebrochen = 0;
+    std::size_t offen = 0;
+    std::size_t ohneAbschluss = 0;
+    // Abschluesse ohne Auftrag davor; ihre Zahlen stecken in den Summen.
+    std::size_t ablieferungenOhneAuftrag = 0;
+    std::size_t abbruecheOhneAuftrag = 0;
+    // Ablieferungen, denen mindestens eine Zahl fehlt.
+    std::size_t unvollstaendigeAngaben = 0;
+
+    double streckeKm = 0;
+    // An den Grenzen von std::int64_t gesaettigt.
+    std::int64_t fahrzeitMinuten = 0;
+    std::int64_t erloesCents = 0;
+    double schadenSumme = 0;
+    std::size_t schadenAnzahl = 0;
+
+    // Leer, solange keine Ablieferung einen Schaden nennt.
+    std::optional<double> mittlererSchaden() const {
+        if (schadenAnzahl == 0) return std::nullopt;
+        return schadenSumme / static_cast<double>(schadenAnzahl);
+    }
+};
+
+struct Monatszeile {
+    // "JJJJ-MM" aus der UTC-Zeit des Datensatzes, "unbekannt" bei anderer Form.
+    std::string monat;
+    Summen summen;
+};
+
+struct Rangeintrag {
+    std::string name;
+    std::size_t anzahl = 0;
+};
+
+struct Zusammenfassung {
+    Summen gesamt;
+    // Aufsteigend, "unbekannt" zuletzt.
+    std::vector<Monatszeile> monate;
+    // Die haeufigsten zuerst; bei Gleichstand nach Namen.
+    std::vector<Rangeintrag> strecken;
+    std::vector<Rangeintrag> ladungen;
+};
+
+inline constexpr std::string_view kUnbekannterMonat = "unbekannt";
+
+// Trenner zwischen Start und Ziel im Namen einer Strecke.
+inline constexpr std::string_view kStreckenTrenner = " \xe2\x86\x92 ";
+
+class Statistik {
+  public:
+    Statistik() = default;
+    // Haelt einen Zeiger in die eigene Monatstabelle.
+    Statistik(const Statistik&) = delete;
+    Statistik& operator=(const Statistik&) = delete;
+
+    void aufnehmen(const Fahrt& fahrt);
+    Zusammenfassung ergebnis(std::size_t rangplaetze = 5) const;
+
+  private:
+    Summen& monat(const std::string& zeit);
+
+    Summen gesamt_;
+    std::unordered_map<std::string, Summen> monate_;
+    std::unordered_map<std::string, std::size_t> strecken_;
+    std::unordered_map<std::string, std::size_t> ladungen_;
+    // Die meisten Datensaetze folgen im selben Monat aufeinander.
+    std::string letzterMonat_;
+    Summen* letzteSummen_ = nullptr;
+    std::string schluessel_;
+};
+
+// "JJJJ-MM" aus einem Zeittext, sonst kUnbekannterMonat.
+std::string_view monatAus(std::string_view zeit);
+
+}  // namespace fuhrlog

@@ -1,0 +1,253 @@
+// Von der Befehlszeile bis zur Ausgabe, auf Dateien aus dem Schreiber des Plug-ins.
+#include "fahrtenbuch/befehle/befehle.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <sstream>
+
+#include "fahrtenbuch/tests/beispiel.h"
+#include "protokoll/protokoll.h"
+#include "tests/hilfen/tempordner.h"
+
+namespace fuhrlog {
+namespace {
+
+using test::dateiLesen;
+
+struct Lauf {
+    int rueckgabe;
+    std::string aus;
+    std::string fehler;
+};
+
+Lauf ausfuehren(std::vector<std::string> argumente) {
+    argumente.insert(argumente.begin(), "fahrtenbuch");
+    std::vector<const char*> argv;
+    for (const auto& a : argumente) argv.push_back(a.c_str());
+    std::ostringstream aus, fehler;
+    const int rueckgabe =
+        fahrtenbuchAusfuehren(static_cast<int>(argv.size()), argv.data(), aus, fehler);
+    return {rueckgabe, aus.str(), fehler.str()};
+}
+
+bool enthaelt(const std::string& text, std::string_view teil) {
+    return text.find(teil) != std::string::npos;
+}
+
+void umgebungSetzen(const char* name, const std::string& wert) {
+#ifdef _WIN32
+    _putenv_s(name, wert.c_str());
+#else
+    setenv(name, wert.c_str(), 1);
+#endif
+}
+
+void umgebungLoeschen(const char* name) {
+#ifdef _WIN32
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
+
+// Stellt eine Umgebungsvariable nach dem Test wieder her; unter wine laufen alle Tests in
+// einem Prozess.
+class UmgebungMerken {
+  public:
+    explicit UmgebungMerken(const char* name) : name_(name) {
+        if (const char* wert = std::getenv(name)) alt_ = wert;
+    }
+    ~UmgebungMerken() {
+        if (alt_) {
+            umgebungSetzen(name_, *alt_);
+        } else {
+            umgebungLoeschen(name_);
+        }
+    }
+    UmgebungMerken(const UmgebungMerken&) = delete;
+    UmgebungMerken& operator=(const UmgebungMerken&) = delete;
+
+  private:
+    const char* name_;
+    std::optional<std::string> alt_;
+};
+
+class Befehle : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string fehler;
+        ASSERT_TRUE(beispiel::dateiSchreiben(journal, beispiel::halbesJahr(true), fehler))
+            << fehler;
+        inhalt = dateiLesen(journal);
+    }
+
+    // Haengt Bytes an, ohne das Fahrtenbuch neu zu schreiben.
+    void anhaengen(std::string_view bytes) {
+        inhalt += bytes;
+        test::dateiSchreiben(journal, inhalt);
+    }
+
+    test::TempOrdner ordner;
+    const std::string journal = ordner.unter("ets2.jsonl");
+    std::string inhalt;
+};
+
+TEST_F(Befehle, PruefenBerichtetWasOeffnenTutUndAendertNichts) {
+    const std::string rest = "{\"v\":1,\"sid\":\"abgerissen";
+    anhaengen(rest);
+    const Lauf lauf = ausfuehren({"pruefen", journal});
+    EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    EXPECT_EQ(dateiLesen(journal), inhalt);
+    const Lauf bericht = ausfuehren({"bericht", journal});
+    EXPECT_EQ(bericht.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(bericht.aus, "Hinweis: " + std::to_string(rest.size()) + " Bytes"));
+    EXPECT_FALSE(enthaelt(bericht.aus, "unvollstaendig:"));
+    EXPECT_EQ(dateiLesen(journal), inhalt);
+
+    Protokoll protokoll;
+    std::string fehler;
+    ASSERT_TRUE(protokoll.oeffnen(journal, fehler)) << fehler;
+    protokoll.schliessen();
+    EXPECT_TRUE(enthaelt(lauf.aus, "brauchbar; das Plug-in setzt diese Datei fort"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "Stromkennung:           " + protokoll.stromkennung + "\n"))
+        << lauf.aus;
+    EXPECT_TRUE(
+        enthaelt(lauf.aus, "Letzte Nummer:          " + std::to_string(protokoll.letzteNummer)));
+    EXPECT_TRUE(enthaelt(lauf.aus, "Offener Auftrag:"));
+    EXPECT_FALSE(enthaelt(lauf.aus, "Offener Auftrag:        keiner"));
+    // Genau so viele Bytes, wie das Oeffnen dann abschneidet.
+    const std::size_t gekuerzt = inhalt.size() - dateiLesen(journal).size();
+    EXPECT_EQ(gekuerzt, rest.size());
+    EXPECT_TRUE(enthaelt(lauf.aus, std::to_string(gekuerzt) + " Bytes ab Byte " +
+                                       std::to_string(inhalt.size() - rest.size())));
+}
+
+TEST_F(Befehle, PruefenMeldetAblehnungMitDerMeldungDesPlugins) {
+    const std::size_t versatz = inhalt.size();
+    anhaengen("{\"v\":1,\"sid\":\"fremd\",\"seq\":99,\"zeit\":\"z\",\"art\":\"abgebrochen\"}\n");
+    anhaengen("halb");
+    const Lauf lauf = ausfuehren({"pruefen", journal});
+    EXPECT_EQ(lauf.rueckgabe, 1);
+    Protokoll protokoll;
+    std::string meldung;
+    ASSERT_FALSE(protokoll.oeffnen(journal, meldung));
+    EXPECT_TRUE(enthaelt(meldung, "zwei verschiedene Stromkennungen"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "Meldung:                " + meldung + "\n")) << lauf.aus;
+    const std::size_t zeilen = static_cast<std::size_t>(
+        std::count(inhalt.begin(), inhalt.begin() + static_cast<std::ptrdiff_t>(versatz), '\n'));
+    EXPECT_TRUE(enthaelt(
+        lauf.aus, "Zeile " + std::to_string(zeilen + 1) + ", Byte " + std::to_string(versatz)));
+    EXPECT_EQ(dateiLesen(journal), inhalt);
+}
+
+TEST_F(Befehle, PruefenLeerFehltOrdner) {
+    const std::string leer = ordner.unter("leer.jsonl");
+    test::dateiSchreiben(leer, "");
+    const Lauf leerLauf = ausfuehren({"pruefen", leer});
+    EXPECT_EQ(leerLauf.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(leerLauf.aus, "0 (das Plug-in beginnt einen neuen Strom)"));
+
+    const Lauf fehlt = ausfuehren({"pruefen", ordner.unter("gibtsnicht.jsonl")});
+    EXPECT_EQ(fehlt.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(fehlt.fehler, "gibt es nicht"));
+
+    const Lauf ordnerLauf = ausfuehren({"pruefen", ordner.pfad().string()});
+    EXPECT_EQ(ordnerLauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(ordnerLauf.fehler, "laesst sich nicht lesen"));
+}
+
+TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
+    const std::string trenner(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string spiel =
+        ordner.unter("heim") + trenner + ".fuhrlog" + trenner + "spiel" + trenner;
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    const UmgebungMerken profil("USERPROFILE"), heim("HOME");
+    umgebungSetzen("USERPROFILE", ordner.unter("heim"));
+    umgebungSetzen("HOME", ordner.unter("woanders"));
+    const Lauf lauf = ausfuehren({"pruefen"});
+    EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    EXPECT_TRUE(enthaelt(lauf.aus, "Fahrtenbuch \"" + spiel + "ets2.jsonl\"\n  Ergebnis:"))
+        << lauf.aus;
+    EXPECT_TRUE(enthaelt(lauf.aus, spiel + "ats.jsonl\"\n  nicht vorhanden"));
+
+    const Lauf bericht = ausfuehren({"bericht"});
+    EXPECT_EQ(bericht.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(bericht.aus, "Bericht zum Fahrtenbuch \"" + spiel + "ets2.jsonl\""));
+
+    umgebungSetzen("USERPROFILE", ordner.unter("leer"));
+    const Lauf nichts = ausfuehren({"bericht"});
+    EXPECT_EQ(nichts.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(nichts.fehler, "Kein Fahrtenbuch gefunden"));
+}
+
+TEST_F(Befehle, BerichtEinerAbgelehntenDateiIstMarkiert) {
+    anhaengen("{\"v\":1,\"sid\":\"5c\"\n");
+    const Lauf lauf = ausfuehren({"bericht", journal});
+    EXPECT_EQ(lauf.rueckgabe, 1);
+    EXPECT_TRUE(enthaelt(lauf.aus, "!! Bericht unvollstaendig"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "(kein gueltiges JSON-Objekt)"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "angenommen              61"));
+    EXPECT_EQ(dateiLesen(journal), inhalt);
+}
+
+TEST_F(Befehle, CsvEineZeileJeFahrt) {
+    const Lauf lauf = ausfuehren({"csv", journal});
+    EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    std::size_t zeilen = 0;
+    for (std::size_t i = 0; (i = lauf.aus.find("\r\n", i)) != std::string::npos; i += 2) ++zeilen;
+    // Kopf, 61 Auftraege; der boese Name enthaelt selbst ein CRLF.
+    EXPECT_EQ(zeilen, 1u + 61u + 1u);
+    EXPECT_TRUE(enthaelt(lauf.aus,
+                         ",\"<script>alert(\"\"x\"\")</script>\",\"A&B, \"\"C\"\"\r\nD\","
+                         "<img src=x onerror=alert(1)>,"));
+    EXPECT_TRUE(enthaelt(lauf.aus, ",offen,,,,,\r\n"));
+
+    const std::string ziel = ordner.unter("fahrten.csv");
+    EXPECT_EQ(ausfuehren({"csv", journal, "-o", ziel}).rueckgabe, 0);
+    EXPECT_EQ(dateiLesen(ziel), lauf.aus);
+}
+
+TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
+    const std::string ziel = ordner.unter("bericht.html");
+    const Lauf lauf = ausfuehren({"html", journal, "-o", ziel});
+    EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    const std::string html = dateiLesen(ziel);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_TRUE(enthaelt(html, "<svg"));
+
+    const Lauf aufSichSelbst = ausfuehren({"html", journal, "-o", journal});
+    EXPECT_EQ(aufSichSelbst.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(aufSichSelbst.fehler, "wird nicht ueberschrieben"));
+    const Lauf csvAufSich = ausfuehren({"csv", journal, "--ausgabe", journal});
+    EXPECT_EQ(csvAufSich.rueckgabe, 2);
+    EXPECT_EQ(dateiLesen(journal), inhalt);
+}
+
+TEST(BefehlsZeile, DeutscheHilfeUndFehler) {
+    const Lauf hilfe = ausfuehren({"--hilfe"});
+    EXPECT_EQ(hilfe.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(hilfe.aus, "Aufruf"));
+    EXPECT_TRUE(enthaelt(hilfe.aus, "pruefen"));
+
+    const struct {
+        std::vector<std::string> argumente;
+        const char* meldung;
+    } faelle[] = {
+        {{}, "Es fehlt ein Befehl"},
+        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe"},
+        {{"bericht", "a", "b"}, "Unerwartete Angabe: b"},
+        {{"fahren"}, "Es fehlt ein Befehl: pruefen, bericht, csv oder html."},
+    };
+    for (const auto& fall : faelle) {
+        const Lauf lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.rueckgabe, 2);
+        EXPECT_TRUE(enthaelt(lauf.fehler, fall.meldung)) << lauf.fehler;
+    }
+}
+
+}  // namespace
+}  // namespace fuhrlog

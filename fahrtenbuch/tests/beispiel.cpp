@@ -1,0 +1,186 @@
+#include "fahrtenbuch/tests/beispiel.h"
+
+#include <memory>
+
+#include "protokoll/protokoll.h"
+#include "protokoll/senke.h"
+
+namespace fuhrlog::beispiel {
+
+namespace {
+
+// Die Uhr des Protokolls ist ein blosser Funktionszeiger; die Zeit kommt daher von hier.
+std::int64_t gUhrzeit = 0;
+std::int64_t uhrzeit() {
+    return gUhrzeit;
+}
+
+class TextSenke final : public Senke {
+  public:
+    explicit TextSenke(std::string& ziel) : ziel_(ziel) {}
+    bool schreiben(const char* daten, std::size_t laenge) override {
+        ziel_.append(daten, laenge);
+        return true;
+    }
+
+  private:
+    std::string& ziel_;
+};
+
+// Gleichmaessig verteilte, aber feste Zahlen.
+class Wuerfel {
+  public:
+    std::uint32_t naechste(std::uint32_t bis) {
+        zustand_ = zustand_ * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(zustand_ >> 33) % bis;
+    }
+
+  private:
+    std::uint64_t zustand_ = 42;
+};
+
+constexpr std::int64_t kJanuar2026 = 1'767'225'600;  // 2026-01-01T00:00:00Z
+
+}  // namespace
+
+Schritt auftrag(std::int64_t sekunden, std::string von, std::string nach, std::string ladung,
+                std::int64_t masseKg, std::string karte) {
+    Schritt schritt;
+    schritt.art = Art::auftrag;
+    schritt.sekunden = sekunden;
+    schritt.von = std::move(von);
+    schritt.nach = std::move(nach);
+    schritt.ladung = std::move(ladung);
+    schritt.masseKg = masseKg;
+    schritt.karte = std::move(karte);
+    return schritt;
+}
+
+Schritt ablieferung(std::int64_t sekunden, double streckeKm, std::int64_t fahrzeitMinuten,
+                    std::int64_t erloesCents, double schadenProzent) {
+    Schritt schritt;
+    schritt.art = Art::abgeliefert;
+    schritt.sekunden = sekunden;
+    schritt.streckeKm = streckeKm;
+    schritt.fahrzeitMinuten = fahrzeitMinuten;
+    schritt.erloesCents = erloesCents;
+    schritt.schadenProzent = schadenProzent;
+    return schritt;
+}
+
+Schritt abbruch(std::int64_t sekunden) {
+    Schritt schritt;
+    schritt.art = Art::abgebrochen;
+    schritt.sekunden = sekunden;
+    return schritt;
+}
+
+bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::string& fehler) {
+    protokoll.uhr = &uhrzeit;
+    for (const Schritt& s : schritte) {
+        gUhrzeit = s.sekunden;
+        bool geschrieben = false;
+        switch (s.art) {
+            case Art::auftrag:
+                geschrieben =
+                    protokoll.schreibeAuftrag(s.von, s.nach, s.ladung, s.masseKg, s.karte, fehler);
+                break;
+            case Art::abgeliefert:
+                geschrieben = protokoll.schreibeAblieferung(
+                    s.streckeKm, s.fahrzeitMinuten, s.erloesCents, s.schadenProzent, fehler);
+                break;
+            case Art::abgebrochen:
+                geschrieben = protokoll.schreibeAbbruch(fehler);
+                break;
+        }
+        if (!geschrieben) return false;
+    }
+    return true;
+}
+
+bool dateiSchreiben(const std::string& pfad, const std::vector<Schritt>& schritte,
+                    std::string& fehler) {
+    Protokoll protokoll;
+    if (!protokoll.oeffnen(pfad, fehler)) return false;
+    const bool geschrieben = schreiben(protokoll, schritte, fehler);
+    protokoll.schliessen();
+    return geschrieben;
+}
+
+std::string imSpeicher(const std::vector<Schritt>& schritte) {
+    std::string inhalt;
+    Protokoll protokoll;
+    protokoll.stromkennung = "5c0e9a17b2d43f68";
+    protokoll.senke = std::make_unique<TextSenke>(inhalt);
+    std::string fehler;
+    schreiben(protokoll, schritte, fehler);
+    return inhalt;
+}
+
+std::vector<Schritt> halbesJahr(bool mitBoesenTexten) {
+    const char* orte[] = {"Hamburg", "Berlin", "München", "Wien",    "Praha",
+                          "Kraków",  "Lyon",   "Calais",  "Göteborg"};
+    const char* ladungen[] = {"Stahlrohre",   "Kühlware",    "Holzbalken",
+                              "Baumaschinen", "Chemikalien", "Äpfel & Birnen"};
+    Wuerfel wuerfel;
+    std::vector<Schritt> schritte;
+    std::int64_t zeit = kJanuar2026 + 8 * 3600;
+    for (int i = 0; i < 60; ++i) {
+        const auto von = wuerfel.naechste(9);
+        const auto nach = (von + 1 + wuerfel.naechste(8)) % 9;
+        // Zwei Strecken und eine Ladung sollen vorn stehen.
+        const bool stamm = i % 3 == 0;
+        schritte.push_back(auftrag(zeit, stamm ? "Hamburg" : orte[von], stamm ? "Wien" : orte[nach],
+                                   stamm ? "Stahlrohre" : ladungen[wuerfel.naechste(6)],
+                                   8000 + wuerfel.naechste(16000)));
+        zeit += 3600 * (3 + wuerfel.naechste(6));
+        if (i % 11 == 7) {
+            schritte.push_back(abbruch(zeit));
+        } else if (i != 59) {
+            const double strecke = 150 + wuerfel.naechste(12000) / 10.0;
+            schritte.push_back(ablieferung(zeit, strecke, static_cast<std::int64_t>(strecke * 0.9),
+                                           static_cast<std::int64_t>(strecke * 310) * 10,
+                                           wuerfel.naechste(60) / 10.0));
+        }
+        zeit += 3600 * 24 * 2 + 3600 * wuerfel.naechste(24);
+    }
+    if (mitBoesenTexten) {
+        // Eine abgelieferte Fahrt mehr, und der offene Auftrag am Ende traegt die boesen Namen.
+        Schritt offen = schritte.back();
+        schritte.pop_back();
+        schritte.push_back(
+            auftrag(offen.sekunden - 7200, "Z\xc3\xbcrich", "Gen\xc3\xa8ve", "K\xc3\xa4se", 900));
+        schritte.push_back(ablieferung(offen.sekunden - 3600, 12.5, 30, 99, 0));
+        offen.von = "<script>alert(\"x\")</script>";
+        offen.nach = "A&B, \"C\"\r\nD";
+        offen.ladung = "<img src=x onerror=alert(1)>";
+        schritte.push_back(offen);
+    }
+    return schritte;
+}
+
+std::vector<Schritt> vieleFahrten(std::size_t datensaetze) {
+    const char* orte[] = {"Hamburg", "Berlin", "München", "Wien", "Praha", "Kraków", "Lyon"};
+    const char* ladungen[] = {"Stahlrohre", "Kühlware", "Holzbalken", "Baumaschinen"};
+    Wuerfel wuerfel;
+    std::vector<Schritt> schritte;
+    schritte.reserve(datensaetze);
+    std::int64_t zeit = kJanuar2026;
+    while (schritte.size() < datensaetze) {
+        zeit += 600 + wuerfel.naechste(7200);
+        if (schritte.size() % 2 == 0) {
+            schritte.push_back(auftrag(zeit, orte[wuerfel.naechste(7)], orte[wuerfel.naechste(7)],
+                                       ladungen[wuerfel.naechste(4)],
+                                       1000 + wuerfel.naechste(20000)));
+        } else if (wuerfel.naechste(10) == 0) {
+            schritte.push_back(abbruch(zeit));
+        } else {
+            schritte.push_back(ablieferung(zeit, wuerfel.naechste(20000) / 10.0,
+                                           wuerfel.naechste(900), wuerfel.naechste(5'000'000),
+                                           wuerfel.naechste(100) / 10.0));
+        }
+    }
+    return schritte;
+}
+
+}  // namespace fuhrlog::beispiel

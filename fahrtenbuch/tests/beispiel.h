@@ -1,0 +1,51 @@
+// Fahrtenbuecher aus dem Schreiber des Plug-ins, fuer Tests, Benchmark und README.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuhrlog {
+
+class Protokoll;
+
+namespace beispiel {
+
+enum class Art { auftrag, abgeliefert, abgebrochen };
+
+struct Schritt {
+    Art art = Art::auftrag;
+    std::int64_t sekunden = 0;
+    std::string von, nach, ladung, karte;
+    std::int64_t masseKg = 0;
+    double streckeKm = 0;
+    std::int64_t fahrzeitMinuten = 0;
+    std::int64_t erloesCents = 0;
+    double schadenProzent = 0;
+};
+
+Schritt auftrag(std::int64_t sekunden, std::string von, std::string nach, std::string ladung,
+                std::int64_t masseKg, std::string karte = "eut2/1.49");
+Schritt ablieferung(std::int64_t sekunden, double streckeKm, std::int64_t fahrzeitMinuten,
+                    std::int64_t erloesCents, double schadenProzent);
+Schritt abbruch(std::int64_t sekunden);
+
+// Schreibt mit der Uhr aus den Schritten ueber das geoeffnete protokoll.
+bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::string& fehler);
+
+// Oeffnet pfad wie das Plug-in und haengt die Schritte an.
+bool dateiSchreiben(const std::string& pfad, const std::vector<Schritt>& schritte,
+                    std::string& fehler);
+
+// Dieselben Zeilen ohne Datei, fuer grosse Mengen.
+std::string imSpeicher(const std::vector<Schritt>& schritte);
+
+// Ein halbes Jahr Fahrten mit allen Ausgaengen; mitBoesenTexten fuegt Namen mit HTML,
+// Anfuehrungszeichen, Kommas und Zeilenumbruechen hinzu.
+std::vector<Schritt> halbesJahr(bool mitBoesenTexten);
+
+// Etwa datensaetze Datensaetze, abwechselnd Auftrag und Abschluss.
+std::vector<Schritt> vieleFahrten(std::size_t datensaetze);
+
+}  // namespace beispiel
+}  // namespace fuhrlog

@@ -1,0 +1,191 @@
+#include "fahrtenbuch/kern/fahrten.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "fahrtenbuch/tests/beispiel.h"
+#include "protokoll/auftragsschluessel.h"
+
+namespace fuhrlog {
+namespace {
+
+std::string zeile(std::uint64_t seq, std::string_view art, std::string_view rest = "") {
+    std::string text = "{\"v\":1,\"sid\":\"ab\",\"seq\":" + std::to_string(seq) +
+                       ",\"zeit\":\"2026-02-03T04:05:06Z\",\"art\":\"" + std::string(art) + "\"";
+    if (!rest.empty()) text += "," + std::string(rest);
+    return text + "}\n";
+}
+
+std::string auftragZeile(std::uint64_t seq, std::string_view von) {
+    return zeile(
+        seq, "auftrag",
+        "\"von\":\"" + std::string(von) +
+            "\",\"nach\":\"Wien\",\"ladung\":\"Holz\",\"masseKg\":100,\"karte\":\"ats/1.5\"");
+}
+
+std::vector<Fahrt> alleFahrten(std::string_view inhalt, Lesung& lesung) {
+    std::vector<Fahrt> fahrten;
+    lesung = fahrtenLesen(inhalt, [&](const Fahrt& fahrt) { fahrten.push_back(fahrt); });
+    return fahrten;
+}
+
+struct Erwartet {
+    Ausgang ausgang;
+    bool mitAuftrag;
+    std::string von;
+};
+
+TEST(FahrtenLesen, PaartAuftraegeMitIhremAbschluss) {
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        std::vector<Erwartet> fahrten;
+        bool offen;
+        std::size_t andere = 0;
+    };
+    const std::string geliefert = zeile(2, "abgeliefert",
+                                        "\"streckeKm\":612.4,\"fahrzeitMinuten\":431,"
+                                        "\"erloesCents\":1854000,\"schadenProzent\":2.5");
+    const Fall faelle[] = {
+        {"abgeliefert",
+         auftragZeile(1, "A") + geliefert,
+         {{Ausgang::abgeliefert, true, "A"}},
+         false},
+        {"abgebrochen",
+         auftragZeile(1, "A") + zeile(2, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}},
+         false},
+        {"ohne Auftrag",
+         geliefert + zeile(3, "abgebrochen"),
+         {{Ausgang::abgeliefert, false, ""}, {Ausgang::abgebrochen, false, ""}},
+         false},
+        {"abgeloest und offen",
+         auftragZeile(1, "A") + auftragZeile(2, "B"),
+         {{Ausgang::ohneAbschluss, true, "A"}, {Ausgang::offen, true, "B"}},
+         true},
+        {"fremde Art dazwischen",
+         auftragZeile(1, "A") + zeile(2, "tanken") + zeile(3, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}},
+         false,
+         1},
+        {"zweimal abgeschlossen",
+         auftragZeile(1, "A") + zeile(2, "abgebrochen") + zeile(3, "abgebrochen"),
+         {{Ausgang::abgebrochen, true, "A"}, {Ausgang::abgebrochen, false, ""}},
+         false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Lesung lesung;
+        const std::vector<Fahrt> fahrten = alleFahrten(fall.inhalt, lesung);
+        ASSERT_TRUE(lesung.brauchbar) << lesung.fehler;
+        ASSERT_EQ(fahrten.size(), fall.fahrten.size());
+        for (std::size_t i = 0; i < fahrten.size(); ++i) {
+            EXPECT_EQ(fahrten[i].ausgang, fall.fahrten[i].ausgang) << i;
+            EXPECT_EQ(fahrten[i].mitAuftrag, fall.fahrten[i].mitAuftrag) << i;
+            EXPECT_EQ(fahrten[i].von, fall.fahrten[i].von) << i;
+        }
+        EXPECT_EQ(lesung.offenerAuftrag.has_value(), fall.offen);
+        EXPECT_EQ(lesung.durchsicht.offenerAuftrag.has_value(), fall.offen);
+        EXPECT_EQ(lesung.andereArten.size(), fall.andere);
+    }
+}
+
+TEST(FahrtenLesen, UebernimmtAuftragUndAblieferungsZahlen) {
+    Lesung lesung;
+    const auto fahrten = alleFahrten(
+        auftragZeile(4, "Hamburg") + zeile(5, "abgeliefert",
+                                           "\"streckeKm\":612.4,\"fahrzeitMinuten\":431,"
+                                           "\"erloesCents\":-1854000,\"schadenProzent\":2.5"),
+        lesung);
+    ASSERT_EQ(fahrten.size(), 1u);
+    const Fahrt& f = fahrten[0];
+    EXPECT_EQ(f.von, "Hamburg");
+    EXPECT_EQ(f.nach, "Wien");
+    EXPECT_EQ(f.ladung, "Holz");
+    EXPECT_EQ(f.masseKg, 100);
+    EXPECT_EQ(f.karte, "ats/1.5");
+    EXPECT_EQ(f.auftragZeile, 1u);
+    EXPECT_EQ(f.abschlussZeile, 2u);
+    EXPECT_EQ(f.angenommen, "2026-02-03T04:05:06Z");
+    EXPECT_EQ(f.beendet, "2026-02-03T04:05:06Z");
+    EXPECT_DOUBLE_EQ(*f.werte.streckeKm, 612.4);
+    EXPECT_EQ(*f.werte.fahrzeitMinuten, 431);
+    EXPECT_EQ(*f.werte.erloesCents, -1854000);
+    EXPECT_DOUBLE_EQ(*f.werte.schadenProzent, 2.5);
+    EXPECT_TRUE(f.werte.vollstaendig());
+}
+
+// Das Plug-in prueft die Zahlen einer Ablieferung nicht; fehlende und falsche bleiben leer.
+TEST(FahrtenLesen, FehlendeOderFalscheZahlenBleibenLeer) {
+    Lesung lesung;
+    const auto fahrten = alleFahrten(
+        zeile(1, "auftrag", "\"masseKg\":12.7") +
+            zeile(2, "abgeliefert",
+                  "\"streckeKm\":\"weit\",\"erloesCents\":\"viel\",\"schadenProzent\":null"),
+        lesung);
+    ASSERT_EQ(fahrten.size(), 1u);
+    EXPECT_EQ(fahrten[0].masseKg, 12);
+    EXPECT_EQ(fahrten[0].von, "");
+    EXPECT_FALSE(fahrten[0].werte.streckeKm);
+    EXPECT_FALSE(fahrten[0].werte.fahrzeitMinuten);
+    EXPECT_FALSE(fahrten[0].werte.erloesCents);
+    EXPECT_FALSE(fahrten[0].werte.schadenProzent);
+    EXPECT_FALSE(fahrten[0].werte.vollstaendig());
+}
+
+TEST(FahrtenLesen, AbgelehnteDateiLiefertDieFahrtenDavor) {
+    const std::string inhalt = auftragZeile(1, "A") + zeile(2, "abgebrochen") +
+                               auftragZeile(3, "B") + zeile(2, "abgebrochen") +
+                               zeile(9, "abgebrochen");
+    Lesung lesung;
+    const auto fahrten = alleFahrten(inhalt, lesung);
+    EXPECT_FALSE(lesung.brauchbar);
+    EXPECT_EQ(lesung.fehler, "Die laufende Nummer faellt zurueck (2 nach 3).");
+    EXPECT_EQ(lesung.durchsicht.fehlerZeile, 4u);
+    EXPECT_EQ(lesung.durchsicht.datensaetze, 3u);
+    ASSERT_EQ(fahrten.size(), 2u);
+    EXPECT_EQ(fahrten[1].von, "B");
+    EXPECT_EQ(fahrten[1].ausgang, Ausgang::offen);
+    EXPECT_EQ(lesung.restBytes, 0u);
+}
+
+// Was das Programm liest, muss genau das sein, was das Plug-in beim Oeffnen fortsetzt.
+TEST(FahrtenLesen, StimmtMitDurchsehenUeberein) {
+    const std::string geschrieben = beispiel::imSpeicher(beispiel::halbesJahr(true));
+    const std::string inhalt = geschrieben + "{\"v\":1,\"sid\":\"5c0e";
+    Lesung lesung;
+    const auto fahrten = alleFahrten(inhalt, lesung);
+    Durchsicht direkt;
+    std::string fehler;
+    ASSERT_TRUE(durchsehen(inhalt, direkt, fehler));
+    ASSERT_TRUE(lesung.brauchbar);
+    EXPECT_EQ(lesung.durchsicht.datensaetze, direkt.datensaetze);
+    EXPECT_EQ(lesung.durchsicht.letzteNummer, direkt.letzteNummer);
+    EXPECT_EQ(lesung.durchsicht.stromkennung, direkt.stromkennung);
+    EXPECT_EQ(lesung.restBytes, inhalt.size() - geschrieben.size());
+    ASSERT_TRUE(lesung.offenerAuftrag);
+    ASSERT_TRUE(direkt.offenerAuftrag);
+    const Fahrt& offen = *lesung.offenerAuftrag;
+    EXPECT_EQ(
+        auftragsSchluesselBilden(offen.von, offen.nach, offen.ladung, offen.masseKg, offen.karte),
+        *direkt.offenerAuftrag);
+    EXPECT_EQ(lesung.ersteZeit, "2026-01-01T08:00:00Z");
+    EXPECT_EQ(fahrten.back().ausgang, Ausgang::offen);
+}
+
+TEST(FahrtenLesen, LeereUndZerrisseneDateien) {
+    Lesung lesung;
+    EXPECT_TRUE(alleFahrten("", lesung).empty());
+    EXPECT_TRUE(lesung.brauchbar);
+    EXPECT_EQ(lesung.restBytes, 0u);
+    EXPECT_TRUE(alleFahrten("{\"v\":1", lesung).empty());
+    EXPECT_TRUE(lesung.brauchbar);
+    EXPECT_EQ(lesung.restBytes, 6u);
+    EXPECT_TRUE(alleFahrten("\n \r\n", lesung).empty());
+    EXPECT_TRUE(lesung.brauchbar);
+    EXPECT_EQ(lesung.durchsicht.datensaetze, 0u);
+}
+
+}  // namespace
+}  // namespace fuhrlog

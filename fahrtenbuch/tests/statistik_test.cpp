@@ -1,0 +1,124 @@
+#include "fahrtenbuch/kern/statistik.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace fuhrlog {
+namespace {
+
+Fahrt fahrt(std::string von, std::string nach, std::string ladung, std::string angenommen,
+            Ausgang ausgang, std::string beendet = "") {
+    Fahrt f;
+    f.von = std::move(von);
+    f.nach = std::move(nach);
+    f.ladung = std::move(ladung);
+    f.angenommen = std::move(angenommen);
+    f.ausgang = ausgang;
+    f.beendet = std::move(beendet);
+    return f;
+}
+
+Fahrt geliefert(std::string angenommen, std::string beendet, double km, std::int64_t minuten,
+                std::int64_t cents, double schaden) {
+    Fahrt f = fahrt("Hamburg", "Wien", "Holz", std::move(angenommen), Ausgang::abgeliefert,
+                    std::move(beendet));
+    f.werte = {km, minuten, cents, schaden};
+    return f;
+}
+
+TEST(Statistik, ZaehltAusgaengeUndSummiertAblieferungen) {
+    Statistik statistik;
+    statistik.aufnehmen(
+        geliefert("2026-01-30T10:00:00Z", "2026-02-01T10:00:00Z", 100.5, 90, 150000, 2.0));
+    statistik.aufnehmen(
+        geliefert("2026-02-02T10:00:00Z", "2026-02-03T10:00:00Z", 50, 30, 5000, 4.0));
+    statistik.aufnehmen(fahrt("Lyon", "Calais", "Kies", "2026-02-04T10:00:00Z",
+                              Ausgang::abgebrochen, "2026-02-05T10:00:00Z"));
+    statistik.aufnehmen(
+        fahrt("Lyon", "Calais", "Kies", "2026-02-06T10:00:00Z", Ausgang::ohneAbschluss));
+    Fahrt ohneAuftrag = geliefert("", "2026-03-01T00:00:00Z", 10, 5, 100, 0);
+    ohneAuftrag.mitAuftrag = false;
+    ohneAuftrag.werte.schadenProzent.reset();
+    statistik.aufnehmen(ohneAuftrag);
+    statistik.aufnehmen(fahrt("Wien", "Praha", "Kies", "2026-03-02T00:00:00Z", Ausgang::offen));
+
+    const Zusammenfassung z = statistik.ergebnis();
+    const Summen& g = z.gesamt;
+    EXPECT_EQ(g.angenommen, 5u);
+    EXPECT_EQ(g.abgeliefert, 3u);
+    EXPECT_EQ(g.ablieferungenOhneAuftrag, 1u);
+    EXPECT_EQ(g.abgebrochen, 1u);
+    EXPECT_EQ(g.offen, 1u);
+    EXPECT_EQ(g.ohneAbschluss, 1u);
+    EXPECT_EQ(g.unvollstaendigeAngaben, 1u);
+    EXPECT_DOUBLE_EQ(g.streckeKm, 160.5);
+    EXPECT_EQ(g.fahrzeitMinuten, 125);
+    EXPECT_EQ(g.erloesCents, 155100);
+    // Die Ablieferung ohne Schadensangabe zaehlt im Mittel nicht mit.
+    EXPECT_DOUBLE_EQ(*g.mittlererSchaden(), 3.0);
+
+    // Angenommen zaehlt im Monat der Annahme, der Abschluss im Monat des Abschlusses.
+    ASSERT_EQ(z.monate.size(), 3u);
+    EXPECT_EQ(z.monate[0].monat, "2026-01");
+    EXPECT_EQ(z.monate[0].summen.angenommen, 1u);
+    EXPECT_EQ(z.monate[0].summen.abgeliefert, 0u);
+    EXPECT_EQ(z.monate[1].monat, "2026-02");
+    EXPECT_EQ(z.monate[1].summen.angenommen, 3u);
+    EXPECT_EQ(z.monate[1].summen.abgeliefert, 2u);
+    EXPECT_EQ(z.monate[1].summen.abgebrochen, 1u);
+    EXPECT_EQ(z.monate[1].summen.erloesCents, 155000);
+    EXPECT_EQ(z.monate[2].summen.abgeliefert, 1u);
+    EXPECT_EQ(z.monate[2].summen.angenommen, 1u);
+
+    ASSERT_EQ(z.strecken.size(), 3u);
+    EXPECT_EQ(z.strecken[0].name, "Hamburg \xe2\x86\x92 Wien");
+    EXPECT_EQ(z.strecken[0].anzahl, 2u);
+    EXPECT_EQ(z.strecken[1].name, "Lyon \xe2\x86\x92 Calais");
+    ASSERT_EQ(z.ladungen.size(), 2u);
+    EXPECT_EQ(z.ladungen[0].name, "Kies");
+    EXPECT_EQ(z.ladungen[0].anzahl, 3u);
+}
+
+TEST(Statistik, RanglisteHoechstensFuenfBeiGleichstandNachNamen) {
+    Statistik statistik;
+    for (const char* ladung : {"F", "E", "D", "C", "B", "A", "A"}) {
+        statistik.aufnehmen(fahrt("x", "y", ladung, "2026-01-01T00:00:00Z", Ausgang::offen));
+    }
+    const auto ladungen = statistik.ergebnis().ladungen;
+    ASSERT_EQ(ladungen.size(), 5u);
+    EXPECT_EQ(ladungen[0].name, "A");
+    EXPECT_EQ(ladungen[1].name, "B");
+    EXPECT_EQ(ladungen[4].name, "E");
+}
+
+TEST(Statistik, SummenSaettigenStattUeberzulaufen) {
+    Statistik statistik;
+    const auto groesste = std::numeric_limits<std::int64_t>::max();
+    statistik.aufnehmen(geliefert("a", "b", 1, groesste, groesste, 0));
+    statistik.aufnehmen(geliefert("a", "b", 1, 5, 5, 0));
+    EXPECT_EQ(statistik.ergebnis().gesamt.erloesCents, groesste);
+    EXPECT_EQ(statistik.ergebnis().gesamt.fahrzeitMinuten, groesste);
+}
+
+TEST(Statistik, MonatNurAusGueltigemZeitanfang) {
+    const std::pair<std::string_view, std::string_view> faelle[] = {
+        {"2026-03-14T08:15:30Z", "2026-03"}, {"2026-12", "2026-12"},   {"2026-13-01", "unbekannt"},
+        {"2026-00-01", "unbekannt"},         {"gestern", "unbekannt"}, {"26-03-14", "unbekannt"},
+        {"2026/03/14", "unbekannt"},         {"", "unbekannt"},
+    };
+    for (const auto& [zeit, monat] : faelle) EXPECT_EQ(monatAus(zeit), monat) << zeit;
+}
+
+TEST(Statistik, UnbekannterMonatStehtZuletzt) {
+    Statistik statistik;
+    statistik.aufnehmen(fahrt("x", "y", "z", "irgendwann", Ausgang::offen));
+    statistik.aufnehmen(fahrt("x", "y", "z", "2030-01-01T00:00:00Z", Ausgang::offen));
+    const auto monate = statistik.ergebnis().monate;
+    ASSERT_EQ(monate.size(), 2u);
+    EXPECT_EQ(monate[0].monat, "2030-01");
+    EXPECT_EQ(monate[1].monat, "unbekannt");
+}
+
+}  // namespace
+}  // namespace fuhrlog
