@@ -1,6 +1,7 @@
 #include "protokoll/protokoll.h"
 
 #include <ctime>
+#include <limits>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/jsontext.h"
@@ -17,6 +18,10 @@ constexpr std::string_view kGestoert =
 constexpr std::string_view kSchreibfehler =
     "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
     "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+// Nach der groessten Nummer kaeme 0; ein Leser lehnt die Datei dann als fallend ab.
+constexpr std::string_view kNummerErschoepft =
+    "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
+    "weil die naechste Zeile die Datei unlesbar machen wuerde.";
 
 std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer,
                        std::string_view zeit, std::string_view art, std::string_view nutzdaten) {
@@ -45,6 +50,10 @@ bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
     }
     if (gestoert) {
         fehler = kGestoert;
+        return false;
+    }
+    if (letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
+        fehler = kNummerErschoepft;
         return false;
     }
     const std::uint64_t nummer = letzteNummer + 1;

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Begrenzter Fuzz-Lauf fuer CI: baut die libFuzzer-Ziele mit clang, ASan und UBSan (Preset fuzz),
+# spielt den Korpus ab und fuzzt jedes Ziel FUHRLOG_FUZZ_SEKUNDEN lang (Vorgabe 60), alle
+# gleichzeitig. Neue Eingaben landen unter build/fuzz/, nie im Korpus des Repositorys; ein Fund
+# liegt danach unter build/fuzz/funde/ und laesst das Skript scheitern.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
+bau=build/fuzz
+funde="$bau/funde"
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+ctest --test-dir "$bau" --output-on-failure
+
+mkdir -p "$funde"
+# tmpfs, wo es geht: jeder Datensatz wird festgeschrieben, auf einer Platte kostet das die Zeit.
+[ -d /dev/shm ] && [ -w /dev/shm ] && export TMPDIR=/dev/shm
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+
+ziele=()
+for programm in "$bau"/fuzz/fuzz_*; do
+  [ -x "$programm" ] && ziele+=("$(basename "$programm")")
+done
+[ ${#ziele[@]} -gt 0 ] || { echo "Keine Fuzz-Ziele gebaut." >&2; exit 1; }
+
+pids=()
+for ziel in "${ziele[@]}"; do
+  name="${ziel#fuzz_}"
+  arbeit="$bau/korpus-neu/$name"
+  mkdir -p "$arbeit"
+  echo "== $ziel: $sekunden s"
+  "$bau/fuzz/$ziel" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
+    -dict=fuzz/json.dict -artifact_prefix="$funde/$name-" -print_final_stats=1 \
+    "$arbeit" "fuzz/korpus/$name" >"$bau/$ziel.log" 2>&1 &
+  pids+=($!)
+done
+
+gescheitert=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "!! ${ziele[$i]} hat einen Fund, siehe $bau/${ziele[$i]}.log und $funde/" >&2
+    tail -n 40 "$bau/${ziele[$i]}.log" >&2
+    gescheitert=1
+  else
+    grep -E '^stat::number_of_executed_units|^Done' "$bau/${ziele[$i]}.log" | sed "s/^/${ziele[$i]}: /"
+  fi
+done
+exit "$gescheitert"
