@@ -97,12 +97,16 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
     if (!ordner.empty() && !ordnerAnlegen(ordner, fehler, plattform, geaendert)) return false;
 
     Durchsicht durchsicht;
-    if (plattform.gibtEs(pfadNeu)) {
-        std::string inhalt;
-        if (!plattform.ganzLesen(pfadNeu, inhalt)) {
-            fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
-            return false;
-        }
+    std::string inhalt;
+    bool vorhanden = plattform.gibtEs(pfadNeu);
+    if (vorhanden && !plattform.ganzLesen(pfadNeu, inhalt)) {
+        fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
+        return false;
+    }
+    // Ein unlesbarer Zustand heisst nicht, dass die Datei fehlt. Ein neuer Strom, angehaengt an
+    // eine vorhandene Datei, machte sie unbrauchbar; was sich lesen laesst, wird also gelesen.
+    if (!vorhanden) vorhanden = plattform.ganzLesen(pfadNeu, inhalt);
+    if (vorhanden) {
         if (!durchsehen(inhalt, durchsicht, fehler)) return false;
         if (durchsicht.vollstaendigeLaenge < inhalt.size()) {
             std::error_code code;
