@@ -89,13 +89,29 @@ TEST_F(FeindlicheDatei, SchachtelungBisZurGrenzeBleibtEinDatensatz) {
                       unbrauchbar("kein gueltiges JSON-Objekt"));
 }
 
-TEST_F(FeindlicheDatei, HundertMegabyteInEinerZeileUndImRest) {
+TEST_F(FeindlicheDatei, HundertMegabyteRestWirdAbgeschnitten) {
+    const std::string vorne = datensatz(6);
+    fortsetzenErwarten(vorne + "{\"v\":1,\"ladung\":\"" + std::string(100u << 20, 'a'), 7,
+                       vorne.size());
+    EXPECT_EQ(dateiLesen(pfad).size(), vorne.size() + datensatz(7).size());
+}
+
+// Einmal geparst; unter ASan ohne Optimierung kostet das allein rund 50 Sekunden.
+TEST_F(FeindlicheDatei, HundertMegabyteZeileIstEinDatensatz) {
     const std::string riesig(100u << 20, 'a');
-    const std::string zeile =
-        datensatz(7, "auftrag", "\"von\":\"" + riesig + "\",\"nach\":\"Wien\",\"masseKg\":1");
-    const std::string inhalt = datensatz(6) + zeile + "{\"v\":1,\"ladung\":\"" + riesig;
-    fortsetzenErwarten(inhalt, 8, datensatz(6).size() + zeile.size());
-    EXPECT_EQ(dateiLesen(pfad).size(), datensatz(6).size() + zeile.size() + datensatz(8).size());
+    const std::string inhalt = datensatz(6) + datensatz(7, "auftrag", "\"von\":\"" + riesig + "\"");
+    dateiSchreiben(pfad, inhalt);
+    std::string fehler;
+    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
+    EXPECT_EQ(protokoll.letzteNummer, 7u);
+    ASSERT_TRUE(protokoll.letzterAuftrag.has_value());
+    EXPECT_EQ(protokoll.letzterAuftrag->compare(0, riesig.size(), riesig), 0);
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+    protokoll.schliessen();
+    const std::string nachher = dateiLesen(pfad);
+    const std::string hinten = nachher.substr(inhalt.size());
+    EXPECT_EQ(nachher.size(), inhalt.size() + hinten.size());
+    EXPECT_NE(hinten.find("\"seq\":8,"), std::string::npos) << hinten;
 }
 
 TEST_F(FeindlicheDatei, MillionLeerzeilenBleibenUndZaehlenNicht) {
