@@ -3,7 +3,7 @@
 set -euo pipefail
 
 pakete=(
-  cmake ninja-build g++ make
+  cmake ninja-build g++ make binutils
   nlohmann-json3-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
 )

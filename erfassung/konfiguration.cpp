@@ -1,0 +1,62 @@
+#include <cstring>
+#include <string>
+
+#include "erfassung/attribute.h"
+#include "erfassung/rueckrufe.h"
+#include "plugin/hostlog.h"
+#include "plugin/zustand.h"
+#include "protokoll/auftragsschluessel.h"
+
+namespace fuhrlog {
+
+namespace {
+
+bool istAuftragsKonfiguration(const scs::EreignisInfo& info) {
+    return info.id != nullptr && std::strcmp(info.id, "job") == 0;
+}
+
+bool listeLeer(const scs::BenannterWert* liste) {
+    return liste == nullptr || liste->name == nullptr;
+}
+
+void auftragErfassen(const scs::BenannterWert* liste) {
+    const std::string von = textAttribut(liste, "source.city");
+    const std::string nach = textAttribut(liste, "destination.city");
+    const std::string ladung = textAttribut(liste, "cargo");
+    const std::int64_t masseKg = rundeKaufmaennisch(zahlAttribut(liste, "cargo.mass"));
+
+    // Der Wirt wiederholt die Konfiguration, auch nach einem Neuladen: nur ein anderer Auftrag
+    // als der zuletzt geschriebene wird eine Zeile.
+    const std::string schluessel =
+        auftragsSchluesselBilden(von, nach, ladung, masseKg, spielKennung);
+    if (protokoll.letzterAuftrag && *protokoll.letzterAuftrag == schluessel) return;
+
+    std::string fehler;
+    if (!protokoll.schreibeAuftrag(von, nach, ladung, masseKg, spielKennung, fehler)) {
+        melden(scs::kLogFehler, "Auftrag nicht geschrieben: " + fehler);
+    }
+}
+
+void konfigurationErfassen(const scs::EreignisInfo* info) {
+    if (info == nullptr || !istAuftragsKonfiguration(*info)) return;
+    // Eine leere "job"-Konfiguration heisst: kein Auftrag aktiv. Derselbe Auftrag danach ist
+    // ein neuer.
+    if (listeLeer(info->attribute)) {
+        protokoll.letzterAuftrag.reset();
+        return;
+    }
+    auftragErfassen(info->attribute);
+}
+
+}  // namespace
+
+void aufKonfiguration(scs::EreignisId, const void* info, void*) noexcept {
+    try {
+        konfigurationErfassen(static_cast<const scs::EreignisInfo*>(info));
+    } catch (...) {
+        // Ohne Speicher geht dieses Ereignis verloren; der naechste gleiche Auftrag versucht es
+        // erneut, weil letzterAuftrag unveraendert ist.
+    }
+}
+
+}  // namespace fuhrlog

@@ -1,0 +1,15 @@
+// Was am Benutzerordner von der Plattform abhaengt; umgebung_posix.cpp und
+// umgebung_windows.cpp setzen es um, CMake waehlt eine davon.
+#pragma once
+
+#include <string>
+
+namespace fuhrlog {
+
+// true, wenn die Variable gesetzt ist (auch leer); wert erhaelt dann ihren Inhalt.
+bool umgebungsWert(const char* name, std::string& wert);
+
+// Trenner zwischen Benutzerordner, ".fuhrlog", "spiel" und Dateiname.
+char pfadTrenner() noexcept;
+
+}  // namespace fuhrlog

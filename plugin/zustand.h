@@ -1,0 +1,22 @@
+// Der prozessweite Zustand des Plug-ins. Alles ist konstant initialisiert: beim Laden laeuft
+// dafuer kein Code, die Reihenfolge der Initialisierung beim Laden spielt keine Rolle.
+// Der Wirt ruft Einstieg und Rueckrufe nacheinander auf einem Faden; darum ohne Sperren.
+#pragma once
+
+#include <string>
+
+#include "plugin/scs_schnittstelle.h"
+#include "protokoll/protokoll.h"
+
+namespace fuhrlog {
+
+// Die Log-Funktion des Wirts aus dem Init-Satz; nullptr vor Init und nach dem Beenden.
+extern constinit scs::LogFunktion logRueckruf;
+// Nur nach einem Init, das bis zum Ende durchlief.
+extern constinit bool laeuft;
+// Spielkennung wie "eut2/1.14"; das Beenden laesst sie stehen, das naechste Init ersetzt sie.
+extern constinit std::string spielKennung;
+// Das eine Fahrtenbuch; geoeffnet und geschlossen nur ueber verbinden und trennen.
+extern constinit Protokoll protokoll;
+
+}  // namespace fuhrlog

@@ -1,0 +1,1 @@
+set(skript "${QUELLE}/wirt/beispiele/sitzung.jsonl")

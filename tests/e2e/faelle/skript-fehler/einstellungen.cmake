@@ -1,0 +1,1 @@
+set(ausgang 2)

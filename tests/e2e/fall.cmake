@@ -1,0 +1,215 @@
+# Spielt einen Fall aus faelle/ durch den Wiedergabe-Wirt und vergleicht Ausgabe, Exit-Code und
+# Fahrtenbuecher Byte fuer Byte. Aufruf durch ctest, siehe CMakeLists.txt:
+#   cmake -DWIRT=... -DPLUGIN=... -DFALL=<ordner> -DARBEIT=<ordner> -DPLATTFORM=linux|windows
+#         [-DEMULATOR=...] [-DQUELLE=<quellbaum>] -P fall.cmake
+#
+# Ein Fall ist ein Ordner mit
+#   skript.jsonl         die Sitzung
+#   ausgabe.txt          erwartete Standardausgabe des Wirts
+#   fehler.txt           erwartete Fehlerausgabe (fehlt: sie muss leer sein)
+#   vorher/<datei>       Fahrtenbuecher, die vor dem Lauf im Spielordner liegen
+#   nachher/<datei>      erwartete Fahrtenbuecher danach; fehlt der Ordner, muessen die
+#                        Dateien aus vorher/ unveraendert sein (oder es gibt keine)
+#   einstellungen.cmake  optional: ausgang (erwarteter Exit-Code), ohne_heim (weder USERPROFILE
+#                        noch HOME), auch_home (USERPROFILE auf den Benutzerordner und HOME auf
+#                        einen anderen, der leer bleiben muss), skript (anderes Skript)
+# Platzhalter in den erwarteten Dateien: <ORDNER> der Spielordner mit Trenner am Ende, wie das
+# Plug-in ihn zusammensetzt; <SID> 16 Hexziffern, in einer Datei ueberall dieselben; <ZEIT> eine
+# UTC-Zeit wie 2026-03-14T08:15:30Z.
+cmake_minimum_required(VERSION 3.25)
+
+foreach(pflicht WIRT PLUGIN FALL ARBEIT PLATTFORM)
+  if(NOT DEFINED ${pflicht})
+    message(FATAL_ERROR "fall.cmake: -D${pflicht}=... fehlt")
+  endif()
+endforeach()
+
+set(ausgang 0)
+set(ohne_heim FALSE)
+set(auch_home FALSE)
+set(skript "skript.jsonl")
+if(EXISTS "${FALL}/einstellungen.cmake")
+  include("${FALL}/einstellungen.cmake")
+endif()
+
+# Ein frischer Benutzerordner je Lauf, nie der echte.
+file(REMOVE_RECURSE "${ARBEIT}")
+set(heim "${ARBEIT}/heim")
+set(spielordner "${heim}/.fuhrlog/spiel")
+file(MAKE_DIRECTORY "${heim}")
+if(IS_DIRECTORY "${FALL}/vorher")
+  file(COPY "${FALL}/vorher/" DESTINATION "${spielordner}")
+endif()
+
+# Wie das Plug-in einen Ordner sieht: unter wine ueber das Laufwerk Z:, mit Backslashes.
+function(plugin_sicht pfad ergebnis)
+  if(PLATTFORM STREQUAL "windows")
+    string(REPLACE "/" "\\" pfad "Z:${pfad}")
+  endif()
+  set(${ergebnis} "${pfad}" PARENT_SCOPE)
+endfunction()
+set(anderes_heim "${ARBEIT}/anderes-heim")
+plugin_sicht("${heim}" heim_plugin)
+plugin_sicht("${anderes_heim}" anderes_heim_plugin)
+if(PLATTFORM STREQUAL "windows")
+  set(t "\\")
+else()
+  set(t "/")
+endif()
+set(ordner "${heim_plugin}${t}.fuhrlog${t}spiel${t}")
+
+# Unter wine setzt wine USERPROFILE selbst und reicht HOME nicht durch: der Wirt setzt beides
+# im eigenen Prozess, so sieht das Plug-in genau diese Ordner.
+if(ohne_heim)
+  set(umgebung --entferne USERPROFILE --entferne HOME)
+elseif(auch_home)
+  file(MAKE_DIRECTORY "${anderes_heim}")
+  set(umgebung --setze "USERPROFILE=${heim_plugin}" --setze "HOME=${anderes_heim_plugin}")
+elseif(PLATTFORM STREQUAL "windows")
+  set(umgebung --setze "USERPROFILE=${heim_plugin}" --entferne HOME)
+else()
+  set(umgebung --entferne USERPROFILE --setze "HOME=${heim_plugin}")
+endif()
+
+execute_process(
+  COMMAND ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${skript}"
+  WORKING_DIRECTORY "${FALL}"
+  RESULT_VARIABLE rc
+  OUTPUT_VARIABLE ausgabe
+  ERROR_VARIABLE fehlerausgabe)
+
+set(fehlschlaege "")
+
+# Vergleicht tatsaechlich mit erwartet; Platzhalter siehe oben.
+function(vergleichen was erwartet tatsaechlich)
+  unset(grund)
+  string(REPLACE "<ORDNER>" "${ordner}" erwartet "${erwartet}")
+  set(pos 0)
+  set(sid "")
+  set(rest "${erwartet}")
+  string(LENGTH "${tatsaechlich}" gesamt)
+  while(NOT rest STREQUAL "")
+    string(REGEX MATCH "<(SID|ZEIT)>" platzhalter "${rest}")
+    if(platzhalter STREQUAL "")
+      set(stueck "${rest}")
+      set(rest "")
+    else()
+      string(FIND "${rest}" "${platzhalter}" bei)
+      string(SUBSTRING "${rest}" 0 ${bei} stueck)
+      string(LENGTH "${platzhalter}" plen)
+      math(EXPR nach "${bei} + ${plen}")
+      string(SUBSTRING "${rest}" ${nach} -1 rest)
+    endif()
+    string(LENGTH "${stueck}" slen)
+    string(SUBSTRING "${tatsaechlich}" ${pos} ${slen} gefunden)
+    if(NOT gefunden STREQUAL stueck)
+      # Laengster gleicher Anfang, damit die Meldung auf die Stelle zeigt.
+      set(gleich 0)
+      set(bis ${slen})
+      while(gleich LESS bis)
+        math(EXPR mitte "(${gleich} + ${bis} + 1) / 2")
+        string(SUBSTRING "${stueck}" 0 ${mitte} a)
+        string(SUBSTRING "${gefunden}" 0 ${mitte} b)
+        if(a STREQUAL b)
+          set(gleich ${mitte})
+        else()
+          math(EXPR bis "${mitte} - 1")
+        endif()
+      endwhile()
+      math(EXPR pos "${pos} + ${gleich}")
+      set(grund "weicht ab ab Byte ${pos}")
+      break()
+    endif()
+    math(EXPR pos "${pos} + ${slen}")
+    if(platzhalter STREQUAL "<SID>")
+      string(SUBSTRING "${tatsaechlich}" ${pos} 16 wert)
+      if(NOT wert MATCHES "^[0-9a-f]+$" OR NOT wert MATCHES "^................$")
+        set(grund "keine Stromkennung ab Byte ${pos}")
+        break()
+      elseif(NOT sid STREQUAL "" AND NOT sid STREQUAL wert)
+        set(grund "zweite Stromkennung ${wert} neben ${sid} ab Byte ${pos}")
+        break()
+      endif()
+      set(sid "${wert}")
+      math(EXPR pos "${pos} + 16")
+    elseif(platzhalter STREQUAL "<ZEIT>")
+      string(SUBSTRING "${tatsaechlich}" ${pos} 20 wert)
+      set(z "[0-9]")
+      if(NOT wert MATCHES "^${z}${z}${z}${z}-${z}${z}-${z}${z}T${z}${z}:${z}${z}:${z}${z}Z$")
+        set(grund "keine UTC-Zeit ab Byte ${pos}")
+        break()
+      endif()
+      math(EXPR pos "${pos} + 20")
+    endif()
+  endwhile()
+  if(NOT DEFINED grund AND NOT pos EQUAL gesamt)
+    set(grund "zu lang: ${gesamt} statt ${pos} Byte")
+  endif()
+  if(DEFINED grund)
+    # Die Zeile der Abweichung in der tatsaechlichen Ausgabe, gezaehlt ab 1.
+    string(SUBSTRING "${tatsaechlich}" 0 ${pos} vorn)
+    string(REGEX MATCHALL "\n" umbrueche "${vorn}")
+    list(LENGTH umbrueche zeile)
+    math(EXPR zeile "${zeile} + 1")
+    set(grund "Zeile ${zeile}: ${grund}")
+    set(fehlschlaege "${fehlschlaege}\n== ${was}: ${grund}\n-- erwartet:\n${erwartet}\n-- tatsaechlich:\n${tatsaechlich}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+if(NOT rc STREQUAL "${ausgang}")
+  set(fehlschlaege "${fehlschlaege}\n== Exit-Code ${rc} statt ${ausgang}")
+endif()
+
+file(READ "${FALL}/ausgabe.txt" erwartet)
+vergleichen("Ausgabe" "${erwartet}" "${ausgabe}")
+
+set(erwartet "")
+if(EXISTS "${FALL}/fehler.txt")
+  file(READ "${FALL}/fehler.txt" erwartet)
+endif()
+vergleichen("Fehlerausgabe" "${erwartet}" "${fehlerausgabe}")
+
+# Fahrtenbuecher: dieselben Dateien, jede Byte fuer Byte.
+set(soll_ordner "${FALL}/nachher")
+if(NOT IS_DIRECTORY "${soll_ordner}")
+  set(soll_ordner "${FALL}/vorher")
+endif()
+set(soll "")
+if(IS_DIRECTORY "${soll_ordner}")
+  file(GLOB soll RELATIVE "${soll_ordner}" "${soll_ordner}/*")
+endif()
+set(ist "")
+if(IS_DIRECTORY "${spielordner}")
+  file(GLOB ist RELATIVE "${spielordner}" "${spielordner}/*")
+endif()
+list(SORT soll)
+list(SORT ist)
+if(IS_DIRECTORY "${anderes_heim}")
+  file(GLOB_RECURSE daneben "${anderes_heim}/*")
+  if(NOT daneben STREQUAL "")
+    set(fehlschlaege "${fehlschlaege}\n== unter HOME geschrieben: ${daneben}")
+  endif()
+endif()
+if(NOT soll STREQUAL ist)
+  set(fehlschlaege "${fehlschlaege}\n== Dateien im Spielordner: [${ist}] statt [${soll}]")
+endif()
+foreach(datei IN LISTS soll)
+  if(EXISTS "${spielordner}/${datei}")
+    file(READ "${soll_ordner}/${datei}" erwartet)
+    file(READ "${spielordner}/${datei}" inhalt)
+    vergleichen("${datei}" "${erwartet}" "${inhalt}")
+    # Ein Strom je geschriebener Datei, auch ueber die Zeilen, die das Plug-in vorfand.
+    string(REGEX MATCHALL "\"sid\":\"[^\"]*\"" kennungen "${inhalt}")
+    list(REMOVE_DUPLICATES kennungen)
+    list(LENGTH kennungen anzahl)
+    if(anzahl GREATER 1 AND soll_ordner STREQUAL "${FALL}/nachher")
+      set(fehlschlaege "${fehlschlaege}\n== ${datei}: mehrere Stromkennungen: ${kennungen}")
+    endif()
+  endif()
+endforeach()
+
+if(NOT fehlschlaege STREQUAL "")
+  # NOTICE gibt den Text unveraendert aus, FATAL_ERROR wuerde ihn umbrechen.
+  message(NOTICE "${fehlschlaege}")
+  message(FATAL_ERROR "Fall ${FALL} weicht ab")
+endif()

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <new>
+#include <string>
+
+#include "erfassung/rueckrufe.h"
+#include "plugin/zustand.h"
+#include "tests/hilfen/stoerplattform.h"
+#include "tests/plugin_pruefstand.h"
+
+namespace fuhrlog {
+namespace {
+
+using test::Attribute;
+using test::LogZeile;
+
+constexpr const char* kSchreibfehler =
+    "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
+    "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+constexpr const char* kGestoert =
+    "Nach einem Schreibfehler wird in dieser Sitzung nichts mehr geschrieben.";
+
+Attribute auftrag(const char* von, const char* nach, const char* ladung, double masse) {
+    Attribute a;
+    a.text("source.city", von).text("destination.city", nach).text("cargo", ladung);
+    a.f64("cargo.mass", masse);
+    return a;
+}
+
+class Erfassung : public test::PluginPruefstand {
+  protected:
+    Erfassung() : pfad(fahrtenbuch("ets2.jsonl")) {
+        spielKennung = "eut2/1.14";
+        logRueckruf = wirt.satz("eut2", 0x1000e).log;
+    }
+    ~Erfassung() override {
+        // Die Senke haelt die Stoerplattform; sie muss vor ihr gehen.
+        protokoll.schliessen();
+    }
+
+    void oeffnen(Plattform& plattform = systemPlattform()) {
+        std::string fehler;
+        ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
+    }
+
+    static void konfiguration(const char* id, const scs::BenannterWert* liste) {
+        const scs::EreignisInfo info = test::ereignis(id, liste);
+        aufKonfiguration(scs::kEreignisKonfiguration, &info, nullptr);
+    }
+    static void konfiguration(Attribute a) { konfiguration("job", a.liste()); }
+    static void spiel(const char* id, const scs::BenannterWert* liste = nullptr) {
+        const scs::EreignisInfo info = test::ereignis(id, liste);
+        aufSpielereignis(scs::kEreignisSpielgeschehen, &info, nullptr);
+    }
+
+    std::vector<std::string> zeilen() const { return zeilenVon(pfad); }
+    std::vector<std::string> arten() const {
+        std::vector<std::string> ergebnis;
+        for (const auto& zeile : zeilen()) {
+            const auto anfang = zeile.find("\"art\":\"") + 7;
+            ergebnis.push_back(zeile.substr(anfang, zeile.find('"', anfang) - anfang));
+        }
+        return ergebnis;
+    }
+
+    static std::string auftragsZeile(std::uint64_t seq, const std::string& von,
+                                     const std::string& nach, const std::string& ladung,
+                                     const std::string& masse) {
+        return kopf(seq, "auftrag") + ",\"von\":\"" + von + "\",\"nach\":\"" + nach +
+               "\",\"ladung\":\"" + ladung + "\",\"masseKg\":" + masse +
+               ",\"karte\":\"eut2/1.14\"}";
+    }
+    static std::string ablieferZeile(std::uint64_t seq, const std::string& strecke,
+                                     const std::string& fahrzeit, const std::string& erloes,
+                                     const std::string& schaden) {
+        return kopf(seq, "abgeliefert") + ",\"streckeKm\":" + strecke +
+               ",\"fahrzeitMinuten\":" + fahrzeit + ",\"erloesCents\":" + erloes +
+               ",\"schadenProzent\":" + schaden + "}";
+    }
+
+    const std::string pfad;
+    test::StoerPlattform stoer;
+};
+
+using Arten = std::vector<std::string>;
+
+TEST_F(Erfassung, WiederholterAuftragWirdNurEinmalGeschrieben) {
+    oeffnen();
+    konfiguration(auftrag("Hamburg", "Wien", "Stahl", 18250.0));
+    konfiguration(auftrag("Hamburg", "Wien", "Stahl", 18250.0));
+    EXPECT_EQ(zeilen(),
+              (std::vector<std::string>{auftragsZeile(1, "Hamburg", "Wien", "Stahl", "18250")}));
+    EXPECT_TRUE(wirt.zeilen.empty());
+}
+
+TEST_F(Erfassung, NurDerZuletztGeschriebeneAuftragZaehlt) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    konfiguration(auftrag("C", "D", "x", 1.0));
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(arten(), (Arten{"auftrag", "auftrag", "auftrag"}));
+}
+
+TEST_F(Erfassung, MassenMitGleicherRundungSindDerselbeAuftrag) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 11999.6));
+    konfiguration(auftrag("A", "B", "x", 12000.4));
+    EXPECT_EQ(zeilen().size(), 1u);
+}
+
+TEST_F(Erfassung, LeereAuftragskonfigurationBeendetDenAuftrag) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    konfiguration("job", nullptr);
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    Attribute nurEnde;
+    konfiguration("job", nurEnde.liste());
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(arten(), (Arten{"auftrag", "auftrag", "auftrag"}));
+    EXPECT_TRUE(wirt.zeilen.empty());
+}
+
+TEST_F(Erfassung, AblieferungUndAbbruchBeendenDenAuftrag) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    spiel("job.delivered");
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    spiel("job.cancelled");
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(arten(), (Arten{"auftrag", "abgeliefert", "auftrag", "abgebrochen", "auftrag"}));
+}
+
+TEST_F(Erfassung, AndereKonfigurationenWerdenUebergangen) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    Attribute fremd = auftrag("C", "D", "y", 2.0);
+    for (const char* id : {"jobs", "job.x", "Job", "truck", ""}) {
+        konfiguration(id, nullptr);
+        konfiguration(id, fremd.liste());
+    }
+    konfiguration(nullptr, fremd.liste());
+    aufKonfiguration(scs::kEreignisKonfiguration, nullptr, nullptr);
+    // Kein leeres "job" dazwischen: derselbe Auftrag bleibt unterdrueckt.
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(arten(), (Arten{"auftrag"}));
+}
+
+TEST_F(Erfassung, AuftragswerteWieGelesen) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 12345.5));
+    konfiguration(auftrag("A", "B", "x", -0.5));
+    Attribute ohneMasse;
+    ohneMasse.text("source.city", "A").f64("cargo", 3.0);
+    konfiguration(ohneMasse);
+    Attribute massePerFloat;
+    massePerFloat.f32("cargo.mass", 2.5f).text("cargo", "Holz \"Eiche\"");
+    konfiguration(massePerFloat);
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{
+                            auftragsZeile(1, "A", "B", "x", "12346"),
+                            auftragsZeile(2, "A", "B", "x", "-1"),
+                            auftragsZeile(3, "A", "", "", "0"),
+                            auftragsZeile(4, "", "", "Holz \\\"Eiche\\\"", "3"),
+                        }));
+}
+
+TEST_F(Erfassung, NachNeuemOeffnenBleibtDerOffeneAuftragUnterdrueckt) {
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    protokoll.schliessen();
+    oeffnen();
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(zeilen().size(), 1u);
+    // Eine neue Spielfassung ist ein anderer Schluessel.
+    spielKennung = "eut2/1.15";
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    EXPECT_EQ(zeilen().size(), 2u);
+}
+
+TEST_F(Erfassung, AblieferungRechnetDieWerteUm) {
+    oeffnen();
+    Attribute ablieferung;
+    ablieferung.f32("distance.km", 123.4f)
+        .f64("delivery.time", 59.5)
+        .f64("revenue", 1234.5)
+        .f32("cargo.damage", 0.25f);
+    spiel("job.delivered", ablieferung.liste());
+    Attribute klein;
+    klein.f64("revenue", -0.4).s32("delivery.time", -3).f32("cargo.damage", 0.1f);
+    spiel("job.delivered", klein.liste());
+    spiel("job.delivered");
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{
+                            ablieferZeile(1, "123.4", "60", "123500", "25.0"),
+                            ablieferZeile(2, "0.0", "-3", "0", "10.0"),
+                            ablieferZeile(3, "0.0", "0", "0", "0.0"),
+                        }));
+}
+
+TEST_F(Erfassung, ErloesJenseitsVonInt64BleibtAmRand) {
+    oeffnen();
+    const struct {
+        double erloes;
+        const char* cents;
+    } faelle[] = {
+        {1e300, "9223372036854775807"},
+        {-1e300, "-9223372036854775808"},
+        {9.3e16, "9223372036854775807"},
+        {-9.3e16, "-9223372036854775808"},
+        {92233720368547744.0, "9223372036854774400"},
+        {std::nan(""), "0"},
+        {HUGE_VAL, "9223372036854775807"},
+    };
+    std::vector<std::string> erwartet;
+    for (const auto& fall : faelle) {
+        Attribute a;
+        a.f64("revenue", fall.erloes);
+        spiel("job.delivered", a.liste());
+        erwartet.push_back(ablieferZeile(erwartet.size() + 1, "0.0", "0", fall.cents, "0.0"));
+    }
+    EXPECT_EQ(zeilen(), erwartet);
+}
+
+TEST_F(Erfassung, NurDieBeidenEndereignisseWerdenGeschrieben) {
+    oeffnen();
+    Attribute beliebig;
+    beliebig.f64("revenue", 5.0).text("cargo", "x");
+    spiel("job.cancelled", beliebig.liste());
+    for (const char* id : {"job.delivered2", "JOB.cancelled", "job", "player.fined", ""}) {
+        spiel(id, beliebig.liste());
+    }
+    spiel(nullptr, beliebig.liste());
+    aufSpielereignis(scs::kEreignisSpielgeschehen, nullptr, nullptr);
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{kopf(1, "abgebrochen") + "}"}));
+    EXPECT_TRUE(wirt.zeilen.empty());
+}
+
+TEST_F(Erfassung, SchreibfehlerWerdenMitEigenemPraefixGemeldet) {
+    stoer.scheitern(test::Aufruf::schreiben, 2);
+    oeffnen(stoer);
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    spiel("job.delivered");
+    spiel("job.cancelled");
+    // Die gescheiterte Ablieferung hat den Auftrag nicht beendet.
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    konfiguration(auftrag("C", "D", "x", 1.0));
+    // Gescheitert bleibt der alte Auftrag stehen: derselbe neue versucht es erneut.
+    konfiguration(auftrag("C", "D", "x", 1.0));
+    EXPECT_EQ(wirt.zeilen,
+              (std::vector<LogZeile>{
+                  {2, std::string("fuhrlog: Ablieferung nicht geschrieben: ") + kSchreibfehler},
+                  {2, std::string("fuhrlog: Abbruch nicht geschrieben: ") + kGestoert},
+                  {2, std::string("fuhrlog: Auftrag nicht geschrieben: ") + kGestoert},
+                  {2, std::string("fuhrlog: Auftrag nicht geschrieben: ") + kGestoert},
+              }));
+    EXPECT_EQ(stoer.anzahl(test::Aufruf::schreiben), 2u);
+    EXPECT_EQ(arten(), (Arten{"auftrag"}));
+}
+
+TEST_F(Erfassung, OhneOffenesFahrtenbuchMeldetJederRueckruf) {
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    spiel("job.delivered");
+    spiel("job.cancelled");
+    const std::string keine = "Es ist keine Datei geoeffnet.";
+    EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{
+                               {2, "fuhrlog: Auftrag nicht geschrieben: " + keine},
+                               {2, "fuhrlog: Ablieferung nicht geschrieben: " + keine},
+                               {2, "fuhrlog: Abbruch nicht geschrieben: " + keine},
+                           }));
+}
+
+void werfendesLog(scs::LogTyp, const char*) {
+    throw std::bad_alloc();
+}
+
+TEST_F(Erfassung, EineAusnahmeDesWirtsVerlaesstDenRueckrufNicht) {
+    logRueckruf = &werfendesLog;
+    konfiguration(auftrag("A", "B", "x", 1.0));
+    spiel("job.cancelled");
+    EXPECT_EQ(protokoll.senke, nullptr);
+    scs::InitSatz satz = wirt.satz("unbekannt", 0x1000e);
+    satz.log = &werfendesLog;
+    EXPECT_EQ(scs_telemetry_init(scs::kTelemetrie101, &satz), scs::kNichtUnterstuetzt);
+}
+
+}  // namespace
+}  // namespace fuhrlog

@@ -1,0 +1,27 @@
+// Umgebungsvariablen in Tests setzen und wiederherstellen, auf beiden Plattformen gleich.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fuhrlog::test {
+
+// nullopt, wenn die Variable nicht gesetzt ist.
+std::optional<std::string> umgebungLesen(const char* name);
+// wert nullopt entfernt die Variable; leerer Text setzt sie leer.
+void umgebungSetzen(const char* name, const std::optional<std::string>& wert);
+
+// Merkt sich die Variablen und stellt sie beim Zerstoeren wieder her.
+class UmgebungsWache {
+  public:
+    explicit UmgebungsWache(std::vector<const char*> namen);
+    ~UmgebungsWache();
+    UmgebungsWache(const UmgebungsWache&) = delete;
+    UmgebungsWache& operator=(const UmgebungsWache&) = delete;
+
+  private:
+    std::vector<std::pair<const char*, std::optional<std::string>>> gemerkt_;
+};
+
+}  // namespace fuhrlog::test

@@ -1,0 +1,92 @@
+// Speichermangel an jeder Stelle: keine Ausnahme erreicht den Wirt, Init meldet -7 und laesst
+// nichts halb verbunden zurueck, ein Rueckruf verwirft sein Ereignis.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "erfassung/rueckrufe.h"
+#include "plugin/zustand.h"
+#include "tests/hilfen/speicherstoerung.h"
+#include "tests/plugin_pruefstand.h"
+
+namespace fuhrlog {
+namespace {
+
+constexpr std::size_t kHoechstensAnforderungen = 100000;
+
+class Speichermangel : public test::PluginPruefstand {
+  protected:
+    scs::Ergebnis init() {
+        const scs::InitSatz satz = wirt.satz("eut2", 0x1000e);
+        return scs_telemetry_init(scs::kTelemetrie101, &satz);
+    }
+    // Jeder Versuch beginnt wie der erste: ohne Anmeldungen und ohne Ordner und Datei.
+    void vonVorn() {
+        scs_telemetry_shutdown();
+        wirt.vergessen();
+        std::filesystem::remove_all(heim.pfad() / ".fuhrlog");
+    }
+};
+
+TEST_F(Speichermangel, InitMeldetAllgemeinenFehlerUndLaesstNichtsHalbVerbunden) {
+    std::size_t k = 1;
+    for (; k < kHoechstensAnforderungen; ++k) {
+        vonVorn();
+        test::speicherScheitertBei(k);
+        const scs::Ergebnis ergebnis = init();
+        if (!test::speicherStoerungAufheben()) {
+            EXPECT_EQ(ergebnis, scs::kErfolg);
+            break;
+        }
+        if (ergebnis == scs::kErfolg) {
+            // Nur eine Meldung ist verloren gegangen.
+            EXPECT_TRUE(laeuft) << k;
+            EXPECT_NE(protokoll.senke, nullptr) << k;
+            EXPECT_NE(wirt.rueckruf(scs::kEreignisSpielgeschehen), nullptr) << k;
+            continue;
+        }
+        EXPECT_EQ(ergebnis, scs::kAllgemeinerFehler) << k;
+        EXPECT_FALSE(laeuft) << k;
+        EXPECT_EQ(protokoll.senke, nullptr) << k;
+        EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr) << k;
+    }
+    EXPECT_GT(k, 1u) << "Init belegt gar keinen Speicher?";
+    EXPECT_LT(k, kHoechstensAnforderungen);
+}
+
+TEST_F(Speichermangel, RueckrufVerwirftDasEreignis) {
+    ASSERT_EQ(init(), scs::kErfolg);
+    const std::string pfad = fahrtenbuch("ets2.jsonl");
+    test::Attribute attribute;
+    attribute.text("source.city", "Hamburg").text("cargo", "Stahl").f64("cargo.mass", 1.0);
+    const scs::EreignisInfo auftrag = test::ereignis("job", attribute.liste());
+    const scs::EreignisInfo ablieferung = test::ereignis("job.delivered", attribute.liste());
+
+    std::size_t k = 1;
+    for (; k < kHoechstensAnforderungen; ++k) {
+        protokoll.letzterAuftrag.reset();
+        const std::size_t vorher = zeilenVon(pfad).size();
+        test::speicherScheitertBei(k);
+        aufKonfiguration(scs::kEreignisKonfiguration, &auftrag, nullptr);
+        const bool gescheitert = test::speicherStoerungAufheben();
+        const std::size_t geschrieben = zeilenVon(pfad).size() - vorher;
+        // Geschrieben genau dann, wenn der Auftrag als offen gilt.
+        EXPECT_EQ(geschrieben, protokoll.letzterAuftrag ? 1u : 0u) << k;
+        if (!gescheitert) break;
+    }
+    EXPECT_GT(k, 1u);
+
+    for (k = 1; k < kHoechstensAnforderungen; ++k) {
+        test::speicherScheitertBei(k);
+        aufSpielereignis(scs::kEreignisSpielgeschehen, &ablieferung, nullptr);
+        if (!test::speicherStoerungAufheben()) break;
+    }
+    EXPECT_GT(k, 1u);
+    // Jede Zeile ist vollstaendig; zeilenVon prueft, dass kein Rest ohne Zeilenvorschub bleibt.
+    EXPECT_FALSE(zeilenVon(pfad).empty());
+    // Keine Ausnahme wurde zu einer Meldung; im Log steht nur der Start.
+    EXPECT_EQ(wirt.zeilen.size(), 1u);
+}
+
+}  // namespace
+}  // namespace fuhrlog

@@ -1,0 +1,105 @@
+// fuhrlog-wirt [--setze NAME=WERT]... [--entferne NAME]... PLUGIN SKRIPT
+// Spielt eine Sitzung aus SKRIPT mit dem Plug-in PLUGIN ab; Aufbau und Exit-Codes in
+// wirt/README.md.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "wirt/bibliothek.h"
+#include "wirt/skript.h"
+#include "wirt/wirt.h"
+
+namespace {
+
+using namespace fuhrlog::wirt;
+
+constexpr const char* kAufruf =
+    "Aufruf: fuhrlog-wirt [--setze NAME=WERT]... [--entferne NAME]... PLUGIN SKRIPT\n"
+    "  --setze NAME=WERT  Umgebungsvariable fuer das Plug-in setzen (vor dem Laden)\n"
+    "  --entferne NAME    Umgebungsvariable entfernen (vor dem Laden)\n"
+    "Exit-Codes: 0 gespielt, 1 Aufruf falsch, 2 Skript ungueltig, 3 Plug-in nicht ladbar,\n"
+    "            4 ein Datensatz aus \"auftraege\" unbestaetigt\n";
+
+struct Umgebung {
+    bool setzen;
+    std::string name;
+    std::string wert;
+};
+
+struct Aufruf {
+    std::vector<Umgebung> umgebung;
+    std::vector<std::string> pfade;
+};
+
+bool aufrufLesen(int argc, char** argv, Aufruf& aufruf) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        const bool setzen = argument == "--setze";
+        if ((setzen || argument == "--entferne") && i + 1 < argc) {
+            std::string wert = argv[++i];
+            const auto gleich = wert.find('=');
+            if (setzen && (gleich == std::string::npos || gleich == 0)) return false;
+            if (!setzen && (wert.empty() || gleich != std::string::npos)) return false;
+            aufruf.umgebung.push_back(
+                setzen ? Umgebung{true, wert.substr(0, gleich), wert.substr(gleich + 1)}
+                       : Umgebung{false, wert, {}});
+        } else if (argument.rfind("--", 0) == 0) {
+            return false;
+        } else {
+            aufruf.pfade.push_back(argument);
+        }
+    }
+    return aufruf.pfade.size() == 2;
+}
+
+bool dateiLesen(const std::string& pfad, std::string& inhalt) {
+    std::ifstream datei(pfad, std::ios::binary);
+    if (!datei) return false;
+    inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
+    return !datei.bad();
+}
+
+bool umgebungAnwenden(const std::vector<Umgebung>& umgebung) {
+    for (const Umgebung& eintrag : umgebung) {
+        const bool gut = eintrag.setzen ? umgebungSetzen(eintrag.name, eintrag.wert)
+                                        : umgebungEntfernen(eintrag.name);
+        if (!gut) {
+            std::fprintf(stderr, "fuhrlog-wirt: Umgebungsvariable \"%s\" laesst sich nicht %s\n",
+                         eintrag.name.c_str(), eintrag.setzen ? "setzen" : "entfernen");
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ausgabeBinaer();
+    Aufruf aufruf;
+    if (!aufrufLesen(argc, argv, aufruf)) {
+        std::fputs(kAufruf, stderr);
+        return kAusgangAufruf;
+    }
+    const std::string& pluginPfad = aufruf.pfade[0];
+    const std::string& skriptPfad = aufruf.pfade[1];
+
+    std::string inhalt;
+    if (!dateiLesen(skriptPfad, inhalt)) {
+        std::fprintf(stderr, "fuhrlog-wirt: Skript \"%s\" laesst sich nicht lesen\n",
+                     skriptPfad.c_str());
+        return kAusgangSkript;
+    }
+    std::vector<SkriptZeile> schritte;
+    std::string fehler;
+    if (!skriptLesen(inhalt, skriptPfad, schritte, fehler)) {
+        std::fprintf(stderr, "%s\n", fehler.c_str());
+        return kAusgangSkript;
+    }
+    if (!umgebungAnwenden(aufruf.umgebung)) return kAusgangAufruf;
+
+    Wirt wirt(pluginPfad);
+    return wirt.spielen(schritte);
+}
