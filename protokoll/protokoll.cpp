@@ -76,13 +76,15 @@ bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
 bool Protokoll::schreibeAuftrag(std::string_view von, std::string_view nach,
                                 std::string_view ladung, std::int64_t masseKg,
                                 std::string_view karte, std::string& fehler) {
+    // Ein Text, den der Leser ablehnt, machte die ganze Datei unbrauchbar. Der Schluessel bleibt
+    // aus den Texten des Wirts, damit sein wiederholter Auftrag weiter erkannt wird.
     std::string nutzdaten;
     nutzdaten.reserve(64 + von.size() + nach.size() + ladung.size() + karte.size());
-    nutzdaten.append("\"von\":\"").append(maskieren(von));
-    nutzdaten.append("\",\"nach\":\"").append(maskieren(nach));
-    nutzdaten.append("\",\"ladung\":\"").append(maskieren(ladung));
+    nutzdaten.append("\"von\":\"").append(maskieren(utf8Ersetzen(von)));
+    nutzdaten.append("\",\"nach\":\"").append(maskieren(utf8Ersetzen(nach)));
+    nutzdaten.append("\",\"ladung\":\"").append(maskieren(utf8Ersetzen(ladung)));
     nutzdaten.append("\",\"masseKg\":").append(ganzzahlText(masseKg));
-    nutzdaten.append(",\"karte\":\"").append(maskieren(karte)).append("\"");
+    nutzdaten.append(",\"karte\":\"").append(maskieren(utf8Ersetzen(karte))).append("\"");
     return anhaengen(artAuftrag, nutzdaten,
                      auftragsSchluesselBilden(von, nach, ladung, masseKg, karte), false, fehler);
 }

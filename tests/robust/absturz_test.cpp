@@ -167,6 +167,44 @@ class Absturz : public ::testing::Test {
     std::mt19937 zufall{kStartwert};
 };
 
+// Das Spiel kann enden oder das Plug-in entladen, ohne vorher Shutdown zu rufen. Dann schliesst
+// erst das Zerstoeren des Fahrtenbuchs die Datei; die Plattform darf dabei noch nicht abgebaut
+// sein (UBSan meldet sonst einen Aufruf auf einem zerstoerten Objekt).
+TEST_F(Absturz, EntladenOhneShutdownSchliesstDieDateiSauber) {
+    const std::string skript = ordner.unter("ohne_shutdown.jsonl");
+    const std::string fehlerDatei = ordner.unter("fehler.txt");
+    for (const char* ende : {"", "{\"schritt\":\"entladen\"}\n"}) {
+        SCOPED_TRACE(ende);
+        neuBeginnen();
+        dateiSchreiben(skript, std::string("{\"schritt\":\"init\",\"api\":\"1.01\",\"spiel\":"
+                                           "\"eut2\",\"fassung\":\"1.18\"}\n"
+                                           "{\"schritt\":\"auftraege\",\"anzahl\":2}\n") +
+                                   ende);
+        std::vector<std::string> argumente = {FUHRLOG_WIRT, "--entferne",   "USERPROFILE",
+                                              "--setze",    "HOME=" + heim, FUHRLOG_PLUGIN,
+                                              skript};
+        std::vector<char*> zeiger;
+        for (auto& argument : argumente) zeiger.push_back(argument.data());
+        zeiger.push_back(nullptr);
+        posix_spawn_file_actions_t aktionen;
+        posix_spawn_file_actions_init(&aktionen);
+        posix_spawn_file_actions_addopen(&aktionen, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&aktionen, STDERR_FILENO, fehlerDatei.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t kind = 0;
+        ASSERT_EQ(posix_spawn(&kind, zeiger[0], &aktionen, nullptr, zeiger.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&aktionen);
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << dateiLesen(fehlerDatei);
+        EXPECT_EQ(dateiLesen(fehlerDatei), "");
+        std::vector<Satz> saetze;
+        std::string fehler;
+        ASSERT_TRUE(saetzeLesen(dateiLesen(pfad), saetze, fehler)) << fehler;
+        EXPECT_EQ(saetze.size(), 2u);
+    }
+}
+
 TEST_F(Absturz, WirtMitPluginVerliertKeinenBestaetigtenDatensatz) {
     constexpr int kLaeufe = 300;
     const std::string skript = ordner.unter("schleife.jsonl");
@@ -191,7 +229,7 @@ TEST_F(Absturz, WirtMitPluginVerliertKeinenBestaetigtenDatensatz) {
     std::uniform_int_distribution<int> mikrosekunden(0, 4000);
     for (int lauf = 0; lauf < kLaeufe; ++lauf) {
         SCOPED_TRACE("Lauf " + std::to_string(lauf));
-        if (lauf % 25 == 0) neuBeginnen();
+        if (lauf % 10 == 0) neuBeginnen();
         const std::size_t ziel = ziele(zufall);
         const Lauf ergebnis =
             abbrechen({FUHRLOG_WIRT, "--entferne", "USERPROFILE", "--setze", "HOME=" + heim,

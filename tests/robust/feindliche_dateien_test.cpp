@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "protokoll/jsontext.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/robust/journal_hilfen.h"
@@ -160,6 +163,55 @@ TEST_F(FeindlicheDatei, UngueltigesUtf8InTextenWirdAbgelehnt) {
     // Ausserhalb jedes Datensatzes, im abgerissenen Rest, stoert es nicht.
     fortsetzenErwarten(datensatz(1) + "\xff\xfe\xc3", 2, datensatz(1).size());
     fortsetzenErwarten(datensatz(1, "auftrag", "\"von\":\"M\xc3\xbcnchen\""), 2, 0);
+}
+
+// Der Wirt reicht Texte ungeprueft herein; eine Zeile, die der Leser ablehnt, saehe der naechste
+// Start als unbrauchbare Zeile und verweigerte die ganze Datei.
+TEST_F(FeindlicheDatei, KaputtesUtf8VomWirtMachtDieDateiNichtUnbrauchbar) {
+    std::string fehler;
+    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
+    ASSERT_TRUE(protokoll.schreibeAuftrag("M\xfcnchen", "\xed\xa0\x80", "Holz\xe2\x82", 1,
+                                          "eut2/1.18", fehler));
+    ASSERT_TRUE(
+        protokoll.schreibeAuftrag("M\xc3\xbcnchen", "Wien", "Holz", 2, "eut2/1.18", fehler));
+    protokoll.schliessen();
+    Protokoll wieder;
+    ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
+    EXPECT_EQ(wieder.letzteNummer, 2u);
+    std::vector<GelesenerDatensatz> saetze;
+    const std::string inhalt = dateiLesen(pfad);
+    ASSERT_TRUE(datensaetzeLesen(inhalt, saetze, fehler)) << fehler;
+    EXPECT_NE(inhalt.find("\"von\":\"M\xef\xbf\xbdnchen\""), std::string::npos);
+    EXPECT_NE(inhalt.find("\"nach\":\"\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd\""), std::string::npos);
+    // Wohlgeformtes bleibt Byte fuer Byte.
+    EXPECT_NE(inhalt.find("\"von\":\"M\xc3\xbcnchen\""), std::string::npos);
+}
+
+TEST(Utf8Ersetzen, NurWasDerLeserAblehntWirdErsetzt) {
+    const std::string ersatz = "\xef\xbf\xbd";
+    struct Fall {
+        std::string eingabe;
+        std::string erwartet;
+    };
+    const Fall faelle[] = {
+        {"Wien \x7f", "Wien \x7f"},
+        {"\xc3\xb6\xe2\x82\xac\xf0\x9f\x9a\x9a\xf4\x8f\xbf\xbf",
+         "\xc3\xb6\xe2\x82\xac\xf0\x9f\x9a\x9a\xf4\x8f\xbf\xbf"},
+        {"\xff", ersatz},
+        {"a\x80" "b", "a" + ersatz + "b"},
+        {"\xc0\xaf", ersatz + ersatz},
+        {"\xe0\x80\xaf", ersatz + ersatz + ersatz},
+        {"\xed\xa0\x80", ersatz + ersatz + ersatz},
+        {"\xf4\x90\x80\x80", ersatz + ersatz + ersatz + ersatz},
+        {"\xe2\x82", ersatz + ersatz},
+        {"x\xf0\x9f\x9a", "x" + ersatz + ersatz + ersatz},
+    };
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(utf8Ersetzen(fall.eingabe), fall.erwartet) << fall.eingabe;
+        const std::string zeile = "{\"t\":\"" + utf8Ersetzen(fall.eingabe) + "\"}";
+        EXPECT_FALSE(nlohmann::json::parse(zeile, nullptr, false).is_discarded()) << fall.eingabe;
+        EXPECT_EQ(istWohlgeformtesUtf8(fall.eingabe), fall.eingabe == fall.erwartet);
+    }
 }
 
 TEST_F(FeindlicheDatei, NachDerGroesstenNummerWirdNichtsMehrAngehaengt) {
