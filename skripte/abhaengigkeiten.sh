@@ -6,6 +6,7 @@ pakete=(
   cmake ninja-build g++ make binutils
   nlohmann-json3-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+  clang libclang-rt-14-dev
 )
 
 fehlend=()

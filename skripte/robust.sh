@@ -10,9 +10,12 @@ sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
 bau=build/fuzz
 funde="$bau/funde"
 
+ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf)
+
 cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-ctest --test-dir "$bau" --output-on-failure
+# Nur die Fuzz-Ziele; Plug-in-Bibliothek, Wirt und Tests braucht dieser Lauf nicht.
+cmake --build --preset fuzz --target "${ziele[@]}"
+ctest --test-dir "$bau" --output-on-failure -R '^fuzz_korpus_'
 
 mkdir -p "$funde"
 # tmpfs, wo es geht: jeder Datensatz wird festgeschrieben, auf einer Platte kostet das die Zeit.
@@ -20,20 +23,17 @@ mkdir -p "$funde"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
-ziele=()
-for programm in "$bau"/fuzz/fuzz_*; do
-  [ -x "$programm" ] && ziele+=("$(basename "$programm")")
-done
-[ ${#ziele[@]} -gt 0 ] || { echo "Keine Fuzz-Ziele gebaut." >&2; exit 1; }
-
 pids=()
 for ziel in "${ziele[@]}"; do
   name="${ziel#fuzz_}"
   arbeit="$bau/korpus-neu/$name"
   mkdir -p "$arbeit"
+  woerter=()
+  # Die Rueckrufe lesen ein eigenes Binaerformat; JSON-Woerter helfen nur den Zeilen.
+  [ "$name" != rueckruf ] && woerter=(-dict=fuzz/json.dict)
   echo "== $ziel: $sekunden s"
   "$bau/fuzz/$ziel" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
-    -dict=fuzz/json.dict -artifact_prefix="$funde/$name-" -print_final_stats=1 \
+    "${woerter[@]}" -artifact_prefix="$funde/$name-" -print_final_stats=1 \
     "$arbeit" "fuzz/korpus/$name" >"$bau/$ziel.log" 2>&1 &
   pids+=($!)
 done
