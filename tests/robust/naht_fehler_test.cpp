@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -177,6 +178,7 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
             naechsterStartPruefen(anfang.pfad, sitzung.bestaetigt);
             if (HasFatalFailure()) return;
         }
+        std::printf("%zu Aufrufe der Sitzung, jeder einmal gestoert\n", verlauf.size());
     }
 
     void sitzungPruefen(const Sitzung& sitzung, StoerPlattform& plattform, Aufruf gestoert,

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ TEST_P(Stromausfall, AnJederStelleMitJedemAnfangDerUnbestaetigtenBytes) {
     }
     // Jede Zeile war einmal unbestaetigt: fuer jede gab es Abstuerze mittendrin.
     EXPECT_GT(abstuerze, 6 * 100u);
+    std::printf("%zu Aufrufe, %zu Zustaende nach einem Absturz geoeffnet\n", schnitte.size() - 1,
+                abstuerze);
 }
 
 // Zuerst scheitert ein Aufruf (die Sitzung stoppt oder oeffnet nicht), dann faellt der Strom.
@@ -147,6 +150,7 @@ TEST_P(Stromausfall, NachEinemFehlerAnJedemAufruf) {
             }
         }
     }
+    std::printf("%zu Aufrufe, je zweimal gestoert und zweimal abgestuerzt\n", gesamt);
 }
 
 INSTANTIATE_TEST_SUITE_P(MitUndOhneDatei, Stromausfall, ::testing::Bool());
