@@ -87,6 +87,7 @@ TEST_F(KleinesTmpfs, LaeuftVollUndOeffnetDanachMitJedemBestaetigtenDatensatz) {
     ASSERT_TRUE(datensaetzeLesen(dateiLesen(pfad), saetze, fehler)) << fehler;
     ASSERT_EQ(saetze.size(), bestaetigt);
     for (std::size_t i = 0; i < saetze.size(); ++i) EXPECT_EQ(saetze[i].seq, i + 1);
+    std::printf("tmpfs voll nach %zu Datensaetzen\n", bestaetigt);
 }
 
 }  // namespace
