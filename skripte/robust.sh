@@ -6,6 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Allein aufgerufen fehlt sonst auf einer frischen Maschine clang; tut nichts, wenn alles da ist.
+skripte/abhaengigkeiten.sh
+
 sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
 bau=build/fuzz
 funde="$bau/funde"
