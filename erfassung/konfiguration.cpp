@@ -6,6 +6,7 @@
 #include "plugin/hostlog.h"
 #include "plugin/zustand.h"
 #include "protokoll/auftragsschluessel.h"
+#include "protokoll/jsontext.h"
 
 namespace fuhrlog {
 
@@ -20,9 +21,11 @@ bool listeLeer(const scs::BenannterWert* liste) {
 }
 
 void auftragErfassen(const scs::BenannterWert* liste) {
-    const std::string von = textAttribut(liste, "source.city");
-    const std::string nach = textAttribut(liste, "destination.city");
-    const std::string ladung = textAttribut(liste, "cargo");
+    // Das Fahrtenbuch ersetzt kaputtes UTF-8, bevor es schreibt; der Vergleich braucht dieselben
+    // Bytes, sonst wuerde ein solcher Auftrag bei jeder Wiederholung neu geschrieben.
+    const std::string von = utf8Ersetzen(textAttribut(liste, "source.city"));
+    const std::string nach = utf8Ersetzen(textAttribut(liste, "destination.city"));
+    const std::string ladung = utf8Ersetzen(textAttribut(liste, "cargo"));
     const std::int64_t masseKg = rundeKaufmaennisch(zahlAttribut(liste, "cargo.mass"));
 
     // Der Wirt wiederholt die Konfiguration, auch nach einem Neuladen: nur ein anderer Auftrag

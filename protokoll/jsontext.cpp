@@ -22,7 +22,59 @@ std::string alsDezimal(Ganzzahl wert) {
     return std::string(puffer, ergebnis.ptr);
 }
 
+// Laenge der wohlgeformten Folge ab dem Byte an stelle, 0 wenn keine dort beginnt
+// (Tabelle 3-7 des Unicode-Standards: keine ueberlangen Formen, keine Ersatzzeichen fuer
+// UTF-16, nichts ueber U+10FFFF).
+std::size_t utf8Folge(std::string_view text, std::size_t stelle) {
+    const auto byte = [&](std::size_t i) {
+        return stelle + i < text.size() ? static_cast<unsigned char>(text[stelle + i]) : 0u;
+    };
+    const auto folge = [&](std::size_t i, unsigned von, unsigned bis) {
+        return byte(i) >= von && byte(i) <= bis;
+    };
+    const unsigned erstes = byte(0);
+    if (erstes < 0x80) return 1;
+    if (erstes >= 0xc2 && erstes <= 0xdf) return folge(1, 0x80, 0xbf) ? 2 : 0;
+    if (erstes >= 0xe0 && erstes <= 0xef) {
+        const unsigned von = erstes == 0xe0 ? 0xa0 : 0x80;
+        const unsigned bis = erstes == 0xed ? 0x9f : 0xbf;
+        return folge(1, von, bis) && folge(2, 0x80, 0xbf) ? 3 : 0;
+    }
+    if (erstes >= 0xf0 && erstes <= 0xf4) {
+        const unsigned von = erstes == 0xf0 ? 0x90 : 0x80;
+        const unsigned bis = erstes == 0xf4 ? 0x8f : 0xbf;
+        return folge(1, von, bis) && folge(2, 0x80, 0xbf) && folge(3, 0x80, 0xbf) ? 4 : 0;
+    }
+    return 0;
+}
+
 }  // namespace
+
+bool istWohlgeformtesUtf8(std::string_view text) {
+    for (std::size_t stelle = 0; stelle < text.size();) {
+        const std::size_t laenge = utf8Folge(text, stelle);
+        if (laenge == 0) return false;
+        stelle += laenge;
+    }
+    return true;
+}
+
+std::string utf8Ersetzen(std::string_view text) {
+    if (istWohlgeformtesUtf8(text)) return std::string(text);
+    std::string ergebnis;
+    ergebnis.reserve(text.size() + 8);
+    for (std::size_t stelle = 0; stelle < text.size();) {
+        const std::size_t laenge = utf8Folge(text, stelle);
+        if (laenge == 0) {
+            ergebnis += "\xef\xbf\xbd";
+            ++stelle;
+        } else {
+            ergebnis.append(text, stelle, laenge);
+            stelle += laenge;
+        }
+    }
+    return ergebnis;
+}
 
 std::string maskieren(std::string_view text) {
     std::string ergebnis;

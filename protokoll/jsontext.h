@@ -19,4 +19,9 @@ std::string ganzzahlText(std::uint64_t wert);
 // Ziffer). Nicht endliche oder zu lange Werte werden "0.0", damit die Zeile gueltiges JSON bleibt.
 std::string kommazahlText(double wert);
 
+// Der Leser nimmt nur wohlgeformtes UTF-8 an (wie der JSON-Parser es prueft); jedes Byte, das
+// zu keiner wohlgeformten Folge gehoert, wird U+FFFD. Wohlgeformter Text bleibt Byte fuer Byte.
+bool istWohlgeformtesUtf8(std::string_view text);
+std::string utf8Ersetzen(std::string_view text);
+
 }  // namespace fuhrlog

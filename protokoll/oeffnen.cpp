@@ -14,8 +14,12 @@ namespace {
 
 class DateiSenke final : public Senke {
 public:
-    DateiSenke(std::FILE* datei, Plattform& plattform, std::vector<std::string> ordner)
-        : datei_(datei), plattform_(plattform), ordnerOffen_(std::move(ordner)) {}
+    DateiSenke(std::FILE* datei, Plattform& plattform, std::vector<std::string> ordner,
+               std::vector<std::string> nachMoeglichkeit)
+        : datei_(datei),
+          plattform_(plattform),
+          ordnerOffen_(std::move(ordner)),
+          nachMoeglichkeit_(std::move(nachMoeglichkeit)) {}
     DateiSenke(const DateiSenke&) = delete;
     DateiSenke& operator=(const DateiSenke&) = delete;
     ~DateiSenke() override {
@@ -38,12 +42,17 @@ private:
             if (!plattform_.ordnerFestschreiben(ordnerOffen_.back())) return false;
             ordnerOffen_.pop_back();
         }
+        // Ein Ordner, den dieser Start nicht angelegt hat, darf das Schreiben nicht verhindern
+        // (etwa ein nicht lesbarer Elternordner); sein Eintrag ist dann so sicher wie bisher.
+        for (const auto& ordner : nachMoeglichkeit_) plattform_.ordnerFestschreiben(ordner);
+        nachMoeglichkeit_.clear();
         return true;
     }
 
     std::FILE* datei_;
     Plattform& plattform_;
     std::vector<std::string> ordnerOffen_;
+    std::vector<std::string> nachMoeglichkeit_;
 };
 
 // Ein leerer Ordnerteil ist der aktuelle Ordner.
@@ -79,11 +88,29 @@ bool ordnerAnlegen(const std::string& ordner, std::string& fehler, Plattform& pl
     return true;
 }
 
+// Die Ordner ueber der Datei bis zur Wurzel, die nicht schon in geaendert stehen. Ein
+// gescheiterter frueherer Versuch kann sie angelegt haben, ohne ihre Eintraege festzuschreiben.
+std::vector<std::string> vorhandeneOrdner(const std::string& pfad,
+                                          const std::vector<std::string>& geaendert) {
+    std::vector<std::string> ordner;
+    for (std::string stufe = ordnerTeil(pfad); !stufe.empty();) {
+        bool bekannt = false;
+        for (const auto& g : geaendert) bekannt = bekannt || g == stufe;
+        if (!bekannt) ordner.push_back(stufe);
+        std::string eltern = ordnerTeil(stufe);
+        if (eltern == stufe) break;
+        stufe = std::move(eltern);
+    }
+    return ordner;
+}
+
 }  // namespace
 
 std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform,
-                                          std::vector<std::string> ordnerZumFestschreiben) {
-    return std::make_unique<DateiSenke>(datei, plattform, std::move(ordnerZumFestschreiben));
+                                          std::vector<std::string> ordnerZumFestschreiben,
+                                          std::vector<std::string> ordnerNachMoeglichkeit) {
+    return std::make_unique<DateiSenke>(datei, plattform, std::move(ordnerZumFestschreiben),
+                                        std::move(ordnerNachMoeglichkeit));
 }
 
 bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
@@ -98,12 +125,16 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
     if (!ordner.empty() && !ordnerAnlegen(ordner, fehler, plattform, geaendert)) return false;
 
     Durchsicht durchsicht;
-    if (plattform.gibtEs(pfadNeu)) {
-        std::string inhalt;
-        if (!plattform.ganzLesen(pfadNeu, inhalt)) {
-            fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
-            return false;
-        }
+    std::string inhalt;
+    bool vorhanden = plattform.gibtEs(pfadNeu);
+    if (vorhanden && !plattform.ganzLesen(pfadNeu, inhalt)) {
+        fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
+        return false;
+    }
+    // Ein unlesbarer Zustand heisst nicht, dass die Datei fehlt. Ein neuer Strom, angehaengt an
+    // eine vorhandene Datei, machte sie unbrauchbar; was sich lesen laesst, wird also gelesen.
+    if (!vorhanden) vorhanden = plattform.ganzLesen(pfadNeu, inhalt);
+    if (vorhanden) {
         if (!durchsehen(inhalt, durchsicht, fehler)) return false;
         if (durchsicht.vollstaendigeLaenge < inhalt.size()) {
             std::error_code code;
@@ -152,7 +183,9 @@ bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattfo
         return false;
     }
     try {
-        senke = dateiSenkeErzeugen(datei, plattform, std::move(geaendert));
+        std::vector<std::string> nachMoeglichkeit = vorhandeneOrdner(pfadNeu, geaendert);
+        senke = dateiSenkeErzeugen(datei, plattform, std::move(geaendert),
+                                   std::move(nachMoeglichkeit));
     } catch (...) {
         plattform.schliessen(datei);
         throw;

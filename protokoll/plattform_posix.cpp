@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <new>
 
 #include "protokoll/plattform.h"
 
@@ -113,9 +114,13 @@ private:
 
 }  // namespace
 
+// Nie zerstoert: das Fahrtenbuch lebt bis zum Entladen und schliesst seine Datei erst danach
+// ueber diese Plattform; eine gewoehnliche statische waere dann schon abgebaut. Ohne Zustand
+// geht dabei nichts verloren.
 Plattform& systemPlattform() noexcept {
-    static PosixPlattform plattform;
-    return plattform;
+    alignas(PosixPlattform) static unsigned char speicher[sizeof(PosixPlattform)];
+    static PosixPlattform* const plattform = ::new (speicher) PosixPlattform;
+    return *plattform;
 }
 
 }  // namespace fuhrlog

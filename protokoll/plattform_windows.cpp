@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <new>
 
 #include "protokoll/plattform.h"
 
@@ -132,9 +133,13 @@ public:
 
 }  // namespace
 
+// Nie zerstoert: das Fahrtenbuch lebt bis zum Entladen und schliesst seine Datei erst danach
+// ueber diese Plattform; eine gewoehnliche statische waere dann schon abgebaut. Ohne Zustand
+// geht dabei nichts verloren.
 Plattform& systemPlattform() noexcept {
-    static WindowsPlattform plattform;
-    return plattform;
+    alignas(WindowsPlattform) static unsigned char speicher[sizeof(WindowsPlattform)];
+    static WindowsPlattform* const plattform = ::new (speicher) WindowsPlattform;
+    return *plattform;
 }
 
 }  // namespace fuhrlog

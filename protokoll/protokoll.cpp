@@ -1,6 +1,7 @@
 #include "protokoll/protokoll.h"
 
 #include <ctime>
+#include <limits>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/jsontext.h"
@@ -17,6 +18,10 @@ constexpr std::string_view kGestoert =
 constexpr std::string_view kSchreibfehler =
     "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
     "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+// Nach der groessten Nummer kaeme 0; ein Leser lehnt die Datei dann als fallend ab.
+constexpr std::string_view kNummerErschoepft =
+    "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
+    "weil die naechste Zeile die Datei unlesbar machen wuerde.";
 
 std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer,
                        std::string_view zeit, std::string_view art, std::string_view nutzdaten) {
@@ -47,6 +52,10 @@ bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
         fehler = kGestoert;
         return false;
     }
+    if (letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
+        fehler = kNummerErschoepft;
+        return false;
+    }
     const std::uint64_t nummer = letzteNummer + 1;
     const std::int64_t sekunden = uhr ? uhr() : static_cast<std::int64_t>(std::time(nullptr));
     const std::string zeile = zeileBauen(stromkennung, nummer, zeitText(sekunden), art, nutzdaten);
@@ -67,15 +76,23 @@ bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
 bool Protokoll::schreibeAuftrag(std::string_view von, std::string_view nach,
                                 std::string_view ladung, std::int64_t masseKg,
                                 std::string_view karte, std::string& fehler) {
+    // Ein Text, den der Leser ablehnt, machte die ganze Datei unbrauchbar; kaputte Bytes werden
+    // darum U+FFFD. Der Schluessel entsteht aus denselben Texten, die in der Zeile stehen, damit
+    // ihn das naechste Oeffnen genauso zurueckliest.
+    const std::string vonText = utf8Ersetzen(von);
+    const std::string nachText = utf8Ersetzen(nach);
+    const std::string ladungText = utf8Ersetzen(ladung);
+    const std::string karteText = utf8Ersetzen(karte);
     std::string nutzdaten;
-    nutzdaten.reserve(64 + von.size() + nach.size() + ladung.size() + karte.size());
-    nutzdaten.append("\"von\":\"").append(maskieren(von));
-    nutzdaten.append("\",\"nach\":\"").append(maskieren(nach));
-    nutzdaten.append("\",\"ladung\":\"").append(maskieren(ladung));
+    nutzdaten.reserve(64 + vonText.size() + nachText.size() + ladungText.size() + karteText.size());
+    nutzdaten.append("\"von\":\"").append(maskieren(vonText));
+    nutzdaten.append("\",\"nach\":\"").append(maskieren(nachText));
+    nutzdaten.append("\",\"ladung\":\"").append(maskieren(ladungText));
     nutzdaten.append("\",\"masseKg\":").append(ganzzahlText(masseKg));
-    nutzdaten.append(",\"karte\":\"").append(maskieren(karte)).append("\"");
+    nutzdaten.append(",\"karte\":\"").append(maskieren(karteText)).append("\"");
     return anhaengen(artAuftrag, nutzdaten,
-                     auftragsSchluesselBilden(von, nach, ladung, masseKg, karte), false, fehler);
+                     auftragsSchluesselBilden(vonText, nachText, ladungText, masseKg, karteText),
+                     false, fehler);
 }
 
 bool Protokoll::schreibeAblieferung(double streckeKm, std::int64_t fahrzeitMinuten,

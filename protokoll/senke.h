@@ -21,8 +21,10 @@ public:
 
 // Die Dateisenke uebernimmt datei und schliesst sie beim Zerstoeren. ordnerZumFestschreiben
 // sind Ordner, deren Eintraege sich beim Oeffnen geaendert haben; sie werden vor der ersten
-// Bestaetigung festgeschrieben.
+// Bestaetigung festgeschrieben. ordnerNachMoeglichkeit ebenso, nur zaehlt dort ein Fehler nicht:
+// Eintraege, die ein frueherer, gescheiterter Versuch angelegt haben kann.
 std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform,
-                                          std::vector<std::string> ordnerZumFestschreiben);
+                                          std::vector<std::string> ordnerZumFestschreiben,
+                                          std::vector<std::string> ordnerNachMoeglichkeit = {});
 
 }  // namespace fuhrlog

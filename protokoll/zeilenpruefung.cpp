@@ -5,6 +5,36 @@
 
 namespace fuhrlog {
 
+namespace {
+
+// Ein Datensatz ist ein flaches Objekt. Tiefer geschachtelte Zeilen lehnt die Pruefung ab,
+// bevor der Parser fuer jede Ebene einen Wert anlegt (rund 70 Byte je Klammer).
+constexpr std::size_t kGroessteTiefe = 128;
+
+bool zuTief(std::string_view zeile) {
+    std::size_t tiefe = 0;
+    bool imText = false;
+    for (std::size_t i = 0; i < zeile.size(); ++i) {
+        const char zeichen = zeile[i];
+        if (imText) {
+            if (zeichen == '\\') {
+                ++i;
+            } else if (zeichen == '"') {
+                imText = false;
+            }
+        } else if (zeichen == '"') {
+            imText = true;
+        } else if (zeichen == '[' || zeichen == '{') {
+            if (++tiefe > kGroessteTiefe) return true;
+        } else if ((zeichen == ']' || zeichen == '}') && tiefe > 0) {
+            --tiefe;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 bool ganzzahlFeld(const nlohmann::json& objekt, std::string_view schluessel,
                   std::uint64_t& wert) {
     const auto eintrag = objekt.find(schluessel);
@@ -22,6 +52,10 @@ bool textFeld(const nlohmann::json& objekt, std::string_view schluessel, std::st
 
 bool zeileLesen(std::string_view zeile, nlohmann::json& wert, Zeilenkopf& kopf,
                 std::string& grund) {
+    if (zuTief(zeile)) {
+        grund = "kein gueltiges JSON-Objekt";
+        return false;
+    }
     // Ohne Ausnahmen und ohne Kommentare; direkt auf den Bytes der Zeile, ohne Kopie.
     wert = nlohmann::json::parse(zeile.data(), zeile.data() + zeile.size(), nullptr, false, false);
     if (wert.is_discarded() || !wert.is_object()) {

@@ -8,6 +8,8 @@ pakete=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # fahrtenbuch: Befehlszeile, Formatierung, Benchmark, Browsertest des HTML-Berichts
   libcli11-dev libfmt-dev libbenchmark-dev chromium fonts-dejavu-core
+  # Fuzzing mit libFuzzer
+  clang libclang-rt-14-dev
 )
 
 fehlend=()

@@ -96,28 +96,38 @@ TEST_F(DateiSenkeTest, JedeScheiterndeStufeMeldetFalschUndDieDateiWirdTrotzdemGe
 
 // Die Ordnereintraege, die das Oeffnen neu geschaffen hat, kommen mit der ersten Zeile auf das
 // Geraet, und nur dann.
+// Alle Ordner ueber der Datei bis zur Wurzel.
+std::vector<std::string> ordnerKette(const std::string& datei) {
+    std::vector<std::string> kette;
+    for (std::filesystem::path stufe = std::filesystem::path(datei).parent_path();;
+         stufe = stufe.parent_path()) {
+        kette.push_back(stufe.string());
+        if (stufe == stufe.parent_path()) break;
+    }
+    std::sort(kette.begin(), kette.end());
+    return kette;
+}
+
 TEST_F(DateiSenkeTest, OrdnerWerdenVorDerErstenBestaetigungFestgeschrieben) {
+    // Neue Eintraege muessen festgeschrieben sein. Die uebrigen Ordner werden es nach
+    // Moeglichkeit auch: ein abgebrochener frueherer Start kann sie angelegt haben.
     struct Fall {
         const char* name;
         std::string datei;
         std::optional<std::string> vorher;
-        std::vector<std::string> ordnerNamen;  // leer: der TempOrdner selbst
+        bool neueEintraege;
     };
     const Fall faelle[] = {
-        {"neue Ordner und neue Datei", "a/b/ets2.jsonl", std::nullopt, {"", "a", "a/b"}},
-        {"neue Datei im vorhandenen Ordner", "ets2.jsonl", std::nullopt, {""}},
-        {"vorhandene leere Datei", "leer.jsonl", "", {}},
-        {"vorhandene Datei mit abgerissenem Rest", "rest.jsonl", "{\"v\":1", {}},
+        {"neue Ordner und neue Datei", "a/b/ets2.jsonl", std::nullopt, true},
+        {"neue Datei im vorhandenen Ordner", "ets2.jsonl", std::nullopt, true},
+        {"vorhandene leere Datei", "leer.jsonl", "", false},
+        {"vorhandene Datei mit abgerissenem Rest", "rest.jsonl", "{\"v\":1", false},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.name);
         const std::string datei = ordner.unter(fall.datei);
         if (fall.vorher) dateiSchreiben(datei, *fall.vorher);
-        std::vector<std::string> erwartet;
-        for (const auto& name : fall.ordnerNamen) {
-            erwartet.push_back(name.empty() ? ordner.pfad().string() : ordner.unter(name));
-        }
-        std::sort(erwartet.begin(), erwartet.end());
+        const std::vector<std::string> erwartet = ordnerKette(datei);
 
         test::StoerPlattform stoer;
         Protokoll protokoll;
@@ -130,6 +140,16 @@ TEST_F(DateiSenkeTest, OrdnerWerdenVorDerErstenBestaetigungFestgeschrieben) {
         EXPECT_EQ(festgeschrieben, erwartet);
         ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
         EXPECT_EQ(stoer.anzahl(Aufruf::ordnerFestschreiben), erwartet.size());
+
+        // Nur wo dieser Start Eintraege angelegt hat, haelt ein Fehler die erste Zeile auf.
+        test::StoerPlattform scheiternd;
+        scheiternd.scheitern(Aufruf::ordnerFestschreiben, 1, true);
+        Protokoll zweites;
+        const std::string neu = ordner.unter(std::string("zwei-") + std::to_string(&fall - faelle) +
+                                             ".jsonl");
+        if (!fall.neueEintraege) dateiSchreiben(neu, "");
+        ASSERT_TRUE(zweites.oeffnen(neu, fehler, scheiternd)) << fehler;
+        EXPECT_EQ(zweites.schreibeAbbruch(fehler), !fall.neueEintraege);
     }
 }
 

@@ -177,6 +177,19 @@ TEST_F(Erfassung, NachNeuemOeffnenBleibtDerOffeneAuftragUnterdrueckt) {
     EXPECT_EQ(zeilen().size(), 2u);
 }
 
+TEST_F(Erfassung, KaputtesUtf8WirdErsetztUndBleibtDerselbeAuftrag) {
+    oeffnen();
+    konfiguration(auftrag("K\xf6ln", "Wien", "x", 1.0));
+    konfiguration(auftrag("K\xf6ln", "Wien", "x", 1.0));
+    protokoll.schliessen();
+    // Die Datei bleibt lesbar, und der Auftrag kommt nach dem Neustart als derselbe zurueck.
+    oeffnen();
+    konfiguration(auftrag("K\xf6ln", "Wien", "x", 1.0));
+    EXPECT_EQ(zeilen(), (std::vector<std::string>{
+                            auftragsZeile(1, "K\xef\xbf\xbdln", "Wien", "x", "1"),
+                        }));
+}
+
 TEST_F(Erfassung, AblieferungRechnetDieWerteUm) {
     oeffnen();
     Attribute ablieferung;

@@ -115,9 +115,10 @@ TEST_F(ProtokollSchreiben, AuftragMaskiertTexteUndSchreibtMasseMitVorzeichen) {
          R"("von":"Sankt \"Peter\"\\Ort","nach":"a\tb\nc\r","ladung":"\u0001\u001f)"
          "\x7f"
          R"(/","masseKg":1,"karte":"eut2/1.14")"},
+        // Kaputtes UTF-8 wuerde die Datei beim naechsten Oeffnen unbrauchbar machen.
         {"K\xc3\xb6ln", "Malm\xc3\xb6", "\xe2\x82\xac", 2, "\xff",
          "\"von\":\"K\xc3\xb6ln\",\"nach\":\"Malm\xc3\xb6\",\"ladung\":\"\xe2\x82\xac\","
-         "\"masseKg\":2,\"karte\":\"\xff\""},
+         "\"masseKg\":2,\"karte\":\"\xef\xbf\xbd\""},
         {"a\0b"s, "", "", 3, "",
          R"("von":"a\u0000b","nach":"","ladung":"","masseKg":3,"karte":"")"},
     };

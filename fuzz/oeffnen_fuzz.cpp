@@ -1,0 +1,104 @@
+// Beliebige Bytes als Fahrtenbuch: oeffnen entscheidet wie die reine Durchsicht, eine
+// abgelehnte Datei bleibt Byte fuer Byte, eine angenommene verliert nur den abgerissenen Rest,
+// und nach dem naechsten Datensatz oeffnet sie wieder mit fortgesetzter Nummer und Kennung.
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <string_view>
+
+#include "fuzz/sicherstellen.h"
+#include "protokoll/durchsicht.h"
+#include "protokoll/protokoll.h"
+#include "tests/hilfen/tempordner.h"
+
+namespace {
+
+constexpr std::string_view kNummerErschoepft =
+    "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
+    "weil die naechste Zeile die Datei unlesbar machen wuerde.";
+
+const std::string& journalPfad() {
+    static const fuhrlog::test::TempOrdner ordner;
+    static const std::string pfad = ordner.unter("spiel.jsonl");
+    return pfad;
+}
+
+bool istNeueKennung(const std::string& kennung) {
+    return kennung.size() == 16 &&
+           kennung.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::int64_t festeUhr() {
+    return 1700000000;
+}
+
+void angenommenPruefen(const fuhrlog::Protokoll& protokoll, const fuhrlog::Durchsicht& erwartet,
+                       std::string_view inhalt) {
+    const std::string& pfad = journalPfad();
+    FUHRLOG_SICHER(protokoll.senke != nullptr);
+    FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) ==
+                   inhalt.substr(0, erwartet.vollstaendigeLaenge));
+    FUHRLOG_SICHER(protokoll.letzteNummer == erwartet.letzteNummer);
+    FUHRLOG_SICHER(protokoll.letzterAuftrag == erwartet.offenerAuftrag);
+    if (erwartet.datensaetze == 0) {
+        FUHRLOG_SICHER(istNeueKennung(protokoll.stromkennung));
+        FUHRLOG_SICHER(protokoll.letzteNummer == 0);
+    } else {
+        FUHRLOG_SICHER(protokoll.stromkennung == erwartet.stromkennung);
+    }
+}
+
+// Der naechste Datensatz und ein zweiter Start: der Strom laeuft weiter.
+void fortsetzenPruefen(fuhrlog::Protokoll& protokoll) {
+    const std::string& pfad = journalPfad();
+    const std::string vorher = fuhrlog::test::dateiLesen(pfad);
+    const bool amEnde = protokoll.letzteNummer == std::numeric_limits<std::uint64_t>::max();
+    std::string fehler;
+    const bool geschrieben =
+        protokoll.schreibeAuftrag("Kiel", "Graz", "Holz", 17, "eut2/1.50", fehler);
+    protokoll.schliessen();
+    if (amEnde) {
+        FUHRLOG_SICHER(!geschrieben);
+        FUHRLOG_SICHER(fehler == kNummerErschoepft);
+        FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) == vorher);
+        return;
+    }
+    FUHRLOG_SICHER(geschrieben);
+    fuhrlog::Protokoll wieder;
+    FUHRLOG_SICHER(wieder.oeffnen(pfad, fehler));
+    FUHRLOG_SICHER(wieder.stromkennung == protokoll.stromkennung);
+    FUHRLOG_SICHER(wieder.letzteNummer == protokoll.letzteNummer);
+    FUHRLOG_SICHER(wieder.letzterAuftrag == protokoll.letzterAuftrag);
+    const std::string nachher = fuhrlog::test::dateiLesen(pfad);
+    FUHRLOG_SICHER(nachher.size() > vorher.size() &&
+                   nachher.compare(0, vorher.size(), vorher) == 0);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    const std::string_view inhalt(reinterpret_cast<const char*>(daten), groesse);
+    const std::string& pfad = journalPfad();
+    fuhrlog::test::dateiSchreiben(pfad, inhalt);
+
+    fuhrlog::Durchsicht erwartet;
+    std::string erwarteterFehler;
+    const bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
+
+    fuhrlog::Protokoll protokoll;
+    protokoll.uhr = festeUhr;
+    std::string fehler = "unberuehrt";
+    const bool offen = protokoll.oeffnen(pfad, fehler);
+    FUHRLOG_SICHER(offen == intakt);
+    if (!offen) {
+        FUHRLOG_SICHER(fehler == erwarteterFehler);
+        FUHRLOG_SICHER(protokoll.senke == nullptr);
+        FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) == inhalt);
+        return 0;
+    }
+    FUHRLOG_SICHER(fehler == "unberuehrt");
+    angenommenPruefen(protokoll, erwartet, inhalt);
+    fortsetzenPruefen(protokoll);
+    return 0;
+}

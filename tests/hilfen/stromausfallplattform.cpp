@@ -1,0 +1,238 @@
+#include "tests/hilfen/stromausfallplattform.h"
+
+#include <algorithm>
+
+#include "protokoll/durchsicht.h"
+
+namespace fuhrlog::test {
+
+namespace {
+
+// Wie bei einem Absturz: was unter einem verlorenen Eintrag lag, ist nicht mehr erreichbar.
+bool erreichbar(const Dateisystem& system, const std::string& pfad, const Absturz& absturz) {
+    for (std::string stufe = pfad; stufe != "/" && !stufe.empty(); stufe = ordnerTeil(stufe)) {
+        const auto eintrag = system.eintraege.find(stufe);
+        if (eintrag == system.eintraege.end()) return false;
+        if (!eintrag->second.eintragFest && absturz.eintraegeVerlieren) return false;
+        if (ordnerTeil(stufe) == stufe) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+Dateisystem nachAbsturz(const Dateisystem& vorher, const Absturz& absturz) {
+    Dateisystem nachher;
+    for (const auto& [pfad, eintrag] : vorher.eintraege) {
+        if (!erreichbar(vorher, pfad, absturz)) continue;
+        Dateisystem::Eintrag neu = eintrag;
+        const std::size_t offen = eintrag.inhalt.size() - eintrag.fest;
+        neu.inhalt.resize(eintrag.fest + std::min(offen, absturz.behalteneBytes));
+        neu.fest = neu.inhalt.size();
+        neu.eintragFest = true;
+        nachher.eintraege.emplace(pfad, std::move(neu));
+    }
+    return nachher;
+}
+
+std::size_t unbestaetigteBytes(const Dateisystem& system) {
+    std::size_t groesste = 0;
+    for (const auto& [pfad, eintrag] : system.eintraege) {
+        groesste = std::max(groesste, eintrag.inhalt.size() - eintrag.fest);
+    }
+    return groesste;
+}
+
+StromausfallPlattform::StromausfallPlattform(Dateisystem anfang) : system_(std::move(anfang)) {
+    auto& wurzel = system_.eintraege["/"];
+    wurzel.ordner = true;
+    wurzel.eintragFest = true;
+}
+
+void StromausfallPlattform::ordnerVorhanden(const std::string& pfad) {
+    for (std::string stufe = pfad; stufe != "/" && !stufe.empty(); stufe = ordnerTeil(stufe)) {
+        auto& eintrag = system_.eintraege[stufe];
+        eintrag.ordner = true;
+        eintrag.eintragFest = true;
+        if (ordnerTeil(stufe) == stufe) break;
+    }
+}
+
+void StromausfallPlattform::gezaehlt() noexcept {
+    ++aufrufe_;
+    if (!mitschnitt_) return;
+    try {
+        schnitte_.push_back(system_);
+    } catch (...) {
+    }
+}
+
+StromausfallPlattform::Offen* StromausfallPlattform::offen(std::FILE* datei) {
+    const auto eintrag = offene_.find(reinterpret_cast<std::uintptr_t>(datei));
+    return eintrag == offene_.end() ? nullptr : &eintrag->second;
+}
+
+Dateisystem::Eintrag* StromausfallPlattform::datei(const std::string& pfad) {
+    const auto eintrag = system_.eintraege.find(pfad);
+    if (eintrag == system_.eintraege.end() || eintrag->second.ordner) return nullptr;
+    return &eintrag->second;
+}
+
+std::FILE* StromausfallPlattform::anhaengenOeffnen(const std::string& pfad) noexcept {
+    std::FILE* ergebnis = nullptr;
+    try {
+        const std::string eltern = ordnerTeil(pfad);
+        const auto ordner = system_.eintraege.find(eltern.empty() ? "/" : eltern);
+        const auto vorhanden = system_.eintraege.find(pfad);
+        const bool geht = ordner != system_.eintraege.end() && ordner->second.ordner &&
+                          (vorhanden == system_.eintraege.end() || !vorhanden->second.ordner);
+        if (geht) {
+            system_.eintraege.try_emplace(pfad);
+            const std::uintptr_t nummer = naechsteNummer_++;
+            offene_.emplace(nummer, Offen{pfad, {}});
+            ergebnis = reinterpret_cast<std::FILE*>(nummer);
+        }
+    } catch (...) {
+        ergebnis = nullptr;
+    }
+    gezaehlt();
+    return ergebnis;
+}
+
+std::size_t StromausfallPlattform::schreiben(std::FILE* datei, const char* daten,
+                                             std::size_t laenge) noexcept {
+    std::size_t geschrieben = 0;
+    if (Offen* strom = offen(datei)) {
+        try {
+            strom->puffer.append(daten, laenge);
+            geschrieben = laenge;
+        } catch (...) {
+        }
+    }
+    gezaehlt();
+    return geschrieben;
+}
+
+bool StromausfallPlattform::leeren(std::FILE* datei) noexcept {
+    bool geleert = false;
+    Offen* strom = offen(datei);
+    if (strom != nullptr) {
+        if (Dateisystem::Eintrag* ziel = this->datei(strom->pfad)) {
+            try {
+                ziel->inhalt += strom->puffer;
+                strom->puffer.clear();
+                geleert = true;
+            } catch (...) {
+            }
+        }
+    }
+    gezaehlt();
+    return geleert;
+}
+
+bool StromausfallPlattform::festschreiben(std::FILE* datei) noexcept {
+    bool fest = false;
+    if (Offen* strom = offen(datei)) {
+        if (Dateisystem::Eintrag* ziel = this->datei(strom->pfad)) {
+            ziel->fest = ziel->inhalt.size();
+            fest = true;
+        }
+    }
+    gezaehlt();
+    return fest;
+}
+
+void StromausfallPlattform::schliessen(std::FILE* datei) noexcept {
+    if (Offen* strom = offen(datei)) {
+        if (Dateisystem::Eintrag* ziel = this->datei(strom->pfad)) {
+            try {
+                ziel->inhalt += strom->puffer;
+            } catch (...) {
+            }
+        }
+        offene_.erase(reinterpret_cast<std::uintptr_t>(datei));
+    }
+    gezaehlt();
+}
+
+bool StromausfallPlattform::gibtEs(const std::string& pfad) noexcept {
+    const bool da = system_.eintraege.count(pfad) != 0;
+    gezaehlt();
+    return da;
+}
+
+bool StromausfallPlattform::istOrdner(const std::string& pfad) noexcept {
+    const auto eintrag = system_.eintraege.find(pfad);
+    const bool ordner = eintrag != system_.eintraege.end() && eintrag->second.ordner;
+    gezaehlt();
+    return ordner;
+}
+
+bool StromausfallPlattform::ordnerErstellen(const std::string& pfad,
+                                            std::error_code& fehler) noexcept {
+    bool erstellt = false;
+    try {
+        const auto eltern = system_.eintraege.find(ordnerTeil(pfad));
+        if (system_.eintraege.count(pfad) != 0) {
+            fehler = std::make_error_code(std::errc::file_exists);
+        } else if (eltern == system_.eintraege.end() || !eltern->second.ordner) {
+            fehler = std::make_error_code(std::errc::no_such_file_or_directory);
+        } else {
+            system_.eintraege[pfad].ordner = true;
+            erstellt = true;
+        }
+    } catch (...) {
+        fehler = std::make_error_code(std::errc::not_enough_memory);
+    }
+    gezaehlt();
+    return erstellt;
+}
+
+bool StromausfallPlattform::ordnerFestschreiben(const std::string& pfad) noexcept {
+    const auto ordner = system_.eintraege.find(pfad);
+    const bool da = ordner != system_.eintraege.end() && ordner->second.ordner;
+    if (da) {
+        for (auto& [name, eintrag] : system_.eintraege) {
+            if (name != pfad && ordnerTeil(name) == pfad) eintrag.eintragFest = true;
+        }
+    }
+    gezaehlt();
+    return da;
+}
+
+bool StromausfallPlattform::ganzLesen(const std::string& pfad, std::string& inhalt) {
+    const Dateisystem::Eintrag* quelle = datei(pfad);
+    if (quelle != nullptr) inhalt = quelle->inhalt;
+    gezaehlt();
+    return quelle != nullptr;
+}
+
+bool StromausfallPlattform::kuerzen(const std::string& pfad, std::uint64_t laenge,
+                                    std::error_code& fehler) noexcept {
+    Dateisystem::Eintrag* ziel = datei(pfad);
+    if (ziel == nullptr) {
+        fehler = std::make_error_code(std::errc::no_such_file_or_directory);
+    } else {
+        // Wie die echten Plattformen: gekuerzt und festgeschrieben in einem.
+        if (laenge < ziel->inhalt.size()) ziel->inhalt.resize(static_cast<std::size_t>(laenge));
+        ziel->fest = ziel->inhalt.size();
+    }
+    gezaehlt();
+    return ziel != nullptr;
+}
+
+bool StromausfallPlattform::zufallsZahl(std::uint32_t& wert) noexcept {
+    // xorshift: verschieden genug fuer Kennungen, gleich in jedem Lauf.
+    zufall_ ^= zufall_ << 13;
+    zufall_ ^= zufall_ >> 17;
+    zufall_ ^= zufall_ << 5;
+    wert = zufall_;
+    gezaehlt();
+    return true;
+}
+
+std::string StromausfallPlattform::systemText(const std::error_code& fehler) {
+    return fehler.message();
+}
+
+}  // namespace fuhrlog::test
