@@ -7,6 +7,7 @@
 
 #include "bench/grundlinie.h"
 #include "bench/messordner.h"
+#include "bench/statistik.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
@@ -109,6 +110,24 @@ void grundlinieParsenMessen(benchmark::State& zustand) {
     zaehlen(zustand, vorlage);
 }
 
+// Was das Abschneiden des Rests allein kostet: oeffnen, kuerzen, fsync, schliessen.
+void abschneidenMessen(benchmark::State& zustand) {
+    const Vorlage& vorlage = bench::vorlage(10'000);
+    for (auto _ : zustand) {
+        zustand.PauseTiming();
+        if (!restWiederherstellen(vorlage)) {
+            zustand.SkipWithError("Rest laesst sich nicht wiederherstellen");
+            break;
+        }
+        std::error_code code;
+        zustand.ResumeTiming();
+        if (!systemPlattform().kuerzen(vorlage.pfad, vorlage.inhalt.vollstaendigeLaenge, code)) {
+            zustand.SkipWithError("Kuerzen gescheitert");
+            break;
+        }
+    }
+}
+
 void groessen(benchmark::internal::Benchmark* messung) {
     messung->Arg(10'000)
         ->Arg(100'000)
@@ -117,10 +136,24 @@ void groessen(benchmark::internal::Benchmark* messung) {
         ->UseRealTime();
 }
 
-BENCHMARK(oeffnenMessen)->Name("Oeffnen")->Apply(groessen);
-BENCHMARK(grundlinieMessen)->Name("GrundlinieLesenParsen")->Apply(groessen);
-BENCHMARK(durchsehenMessen)->Name("Durchsehen")->Apply(groessen);
-BENCHMARK(grundlinieParsenMessen)->Name("GrundlinieParsen")->Apply(groessen);
+BENCHMARK(oeffnenMessen)->Name("Oeffnen")->ComputeStatistics("min", kleinster)->Apply(groessen);
+BENCHMARK(grundlinieMessen)
+    ->Name("GrundlinieLesenParsen")
+    ->ComputeStatistics("min", kleinster)
+    ->Apply(groessen);
+BENCHMARK(abschneidenMessen)
+    ->Name("Abschneiden")
+    ->ComputeStatistics("min", kleinster)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
+BENCHMARK(durchsehenMessen)
+    ->Name("Durchsehen")
+    ->ComputeStatistics("min", kleinster)
+    ->Apply(groessen);
+BENCHMARK(grundlinieParsenMessen)
+    ->Name("GrundlinieParsen")
+    ->ComputeStatistics("min", kleinster)
+    ->Apply(groessen);
 
 }  // namespace
 

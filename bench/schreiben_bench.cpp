@@ -2,11 +2,16 @@
 // das Geraet gegen fwrite, fflush und fsync derselben Bytes.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "bench/erzeuger.h"
 #include "bench/grundlinie.h"
 #include "bench/messordner.h"
+#include "bench/statistik.h"
 #include "protokoll/protokoll.h"
 
 namespace fuhrlog::bench {
@@ -67,51 +72,86 @@ void abbruchVerwerfen(benchmark::State& zustand) {
     }
 }
 
-void auftragDatei(benchmark::State& zustand) {
-    const std::string pfad = messOrdner().unter("schreiben-fahrtenbuch.jsonl");
-    std::filesystem::remove(pfad);
+// Beide Wege abwechselnd in derselben Messung, in wechselnder Reihenfolge: die Wartezeit
+// auf das Geraet schwankt mit allem, was sonst auf der Maschine laeuft, und trifft so beide
+// gleich.
+struct DateiWege {
     Protokoll protokoll;
+    Auftrag auftrag = typischerAuftrag();
     std::string fehler;
-    const Auftrag auftrag = typischerAuftrag();
-    const auto schreiben = [&] {
+    RohesSchreiben roh;
+    std::string zeile;
+
+    DateiWege(const std::string& fahrtenbuch, const std::string& rohdatei)
+        : roh(rohdatei), zeile(auftragsZeile(auftrag, kStromkennung, 1'000)) {
+        protokoll.oeffnen(fahrtenbuch, fehler);
+    }
+    bool fahrtenbuchSchreiben() {
         return protokoll.schreibeAuftrag(auftrag.von, auftrag.nach, auftrag.ladung, auftrag.masseKg,
                                          auftrag.karte, fehler);
-    };
+    }
+    bool rohSchreiben() { return roh.schreiben(zeile); }
+};
+
+double mikrosekundenSeit(std::chrono::steady_clock::time_point anfang) {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - anfang)
+        .count();
+}
+
+// Der Median der einzelnen Schreibvorgaenge: ein einzelnes fsync, das hinter fremder Last
+// Millisekunden wartet, verschiebt ihn nicht.
+double median(std::vector<double>& werte) {
+    if (werte.empty()) return 0.0;
+    const auto mitte = werte.begin() + static_cast<std::ptrdiff_t>(werte.size() / 2);
+    std::nth_element(werte.begin(), mitte, werte.end());
+    return *mitte;
+}
+
+void dateiPaarweise(benchmark::State& zustand) {
+    const std::string fahrtenbuch = messOrdner().unter("schreiben-fahrtenbuch.jsonl");
+    const std::string rohdatei = messOrdner().unter("schreiben-roh.jsonl");
+    std::filesystem::remove(fahrtenbuch);
+    std::filesystem::remove(rohdatei);
+    DateiWege wege(fahrtenbuch, rohdatei);
     // Der erste Datensatz schreibt auch den Ordnereintrag der neuen Datei fest.
-    if (!protokoll.oeffnen(pfad, fehler) || !schreiben()) {
-        zustand.SkipWithError(fehler.c_str());
+    if (!wege.protokoll.senke || !wege.roh.offen() || !wege.fahrtenbuchSchreiben() ||
+        !wege.rohSchreiben()) {
+        zustand.SkipWithError("Dateien lassen sich nicht schreiben");
         return;
     }
+    std::vector<double> fahrtenbuchZeiten;
+    std::vector<double> rohZeiten;
+    bool fahrtenbuchZuerst = true;
     for (auto _ : zustand) {
-        if (!schreiben()) {
-            zustand.SkipWithError(fehler.c_str());
+        bool geschrieben = true;
+        for (int weg = 0; weg < 2; ++weg) {
+            const bool fahrtenbuchJetzt = (weg == 0) == fahrtenbuchZuerst;
+            const auto anfang = std::chrono::steady_clock::now();
+            geschrieben = geschrieben &&
+                          (fahrtenbuchJetzt ? wege.fahrtenbuchSchreiben() : wege.rohSchreiben());
+            (fahrtenbuchJetzt ? fahrtenbuchZeiten : rohZeiten).push_back(mikrosekundenSeit(anfang));
+        }
+        fahrtenbuchZuerst = !fahrtenbuchZuerst;
+        if (!geschrieben) {
+            zustand.SkipWithError("Schreiben gescheitert");
             break;
         }
     }
+    const double fahrtenbuchMedian = median(fahrtenbuchZeiten);
+    const double rohMedian = median(rohZeiten);
+    zustand.counters["fahrtenbuch_us"] = fahrtenbuchMedian;
+    zustand.counters["grundlinie_us"] = rohMedian;
+    zustand.counters["verhaeltnis"] = rohMedian > 0 ? fahrtenbuchMedian / rohMedian : 0.0;
 }
 
-void grundlinieDatei(benchmark::State& zustand) {
-    const std::string pfad = messOrdner().unter("schreiben-roh.jsonl");
-    std::filesystem::remove(pfad);
-    const std::string zeile = auftragsZeile(typischerAuftrag(), kStromkennung, 1'000);
-    RohesSchreiben roh(pfad);
-    if (!roh.offen() || !roh.schreiben(zeile)) {
-        zustand.SkipWithError("Grundlinie kann nicht schreiben");
-        return;
-    }
-    for (auto _ : zustand) {
-        if (!roh.schreiben(zeile)) {
-            zustand.SkipWithError("Grundlinie kann nicht schreiben");
-            break;
-        }
-    }
-}
-
-BENCHMARK(auftragVerwerfen)->Name("AuftragVerwerfen");
-BENCHMARK(ablieferungVerwerfen)->Name("AblieferungVerwerfen");
-BENCHMARK(abbruchVerwerfen)->Name("AbbruchVerwerfen");
-BENCHMARK(auftragDatei)->Name("AuftragDatei")->Unit(benchmark::kMicrosecond)->UseRealTime();
-BENCHMARK(grundlinieDatei)->Name("GrundlinieDatei")->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(auftragVerwerfen)->Name("AuftragVerwerfen")->ComputeStatistics("min", kleinster);
+BENCHMARK(ablieferungVerwerfen)->Name("AblieferungVerwerfen")->ComputeStatistics("min", kleinster);
+BENCHMARK(abbruchVerwerfen)->Name("AbbruchVerwerfen")->ComputeStatistics("min", kleinster);
+BENCHMARK(dateiPaarweise)
+    ->Name("AuftragDateiPaarweise")
+    ->ComputeStatistics("min", kleinster)
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 
