@@ -128,6 +128,11 @@ void abschneidenMessen(benchmark::State& zustand) {
     }
 }
 
+// Der Kern allein dient der Zuordnung des Abstands; zwei Groessen genuegen dafuer.
+void kernGroessen(benchmark::internal::Benchmark* messung) {
+    messung->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+}
+
 void groessen(benchmark::internal::Benchmark* messung) {
     messung->Arg(10'000)
         ->Arg(100'000)
@@ -149,11 +154,11 @@ BENCHMARK(abschneidenMessen)
 BENCHMARK(durchsehenMessen)
     ->Name("Durchsehen")
     ->ComputeStatistics("min", kleinster)
-    ->Apply(groessen);
+    ->Apply(kernGroessen);
 BENCHMARK(grundlinieParsenMessen)
     ->Name("GrundlinieParsen")
     ->ComputeStatistics("min", kleinster)
-    ->Apply(groessen);
+    ->Apply(kernGroessen);
 
 }  // namespace
 

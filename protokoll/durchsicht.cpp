@@ -33,23 +33,25 @@ bool auftragsText(const nlohmann::json* eintrag, std::string_view feld, std::str
     return true;
 }
 
-bool auftragsSchluesselLesen(const Zeilenfelder& felder, std::string& schluessel,
-                             std::string& grund) {
+struct Auftragsfelder {
     std::string_view von, nach, ladung, karte;
-    if (!auftragsText(felder.von, "von", von, grund) ||
-        !auftragsText(felder.nach, "nach", nach, grund) ||
-        !auftragsText(felder.ladung, "ladung", ladung, grund) ||
-        !auftragsText(felder.karte, "karte", karte, grund))
-        return false;
     std::int64_t masseKg = 0;
+};
+
+bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::string& grund) {
+    if (!auftragsText(felder.von, "von", auftrag.von, grund) ||
+        !auftragsText(felder.nach, "nach", auftrag.nach, grund) ||
+        !auftragsText(felder.ladung, "ladung", auftrag.ladung, grund) ||
+        !auftragsText(felder.karte, "karte", auftrag.karte, grund))
+        return false;
+    auftrag.masseKg = 0;
     if (felder.masseKg != nullptr) {
         if (!felder.masseKg->is_number()) {
             grund = "Feld \"masseKg\" ist keine Zahl";
             return false;
         }
-        masseKg = masseAlsGanzzahl(*felder.masseKg);
+        auftrag.masseKg = masseAlsGanzzahl(*felder.masseKg);
     }
-    schluessel = auftragsSchluesselBilden(von, nach, ladung, masseKg, karte);
     return true;
 }
 
@@ -59,7 +61,24 @@ struct Arbeitsstand {
     Zeilenkopf kopf;
     Zeilenfelder felder;
     std::string grund;
+    // Die Zeile des offenen Auftrags. Seinen Schluessel baut erst das Ende der Durchsicht: in
+    // einem langen Fahrtenbuch waere fast jeder gebaute Schluessel gleich wieder verworfen.
+    std::string_view offeneZeile;
+    bool offen = false;
 };
+
+// Die Zeile hat alle Pruefungen schon bestanden; ein zweites Parsen ergibt denselben Wert.
+void offenenAuftragEintragen(Arbeitsstand& stand, Durchsicht& ergebnis) {
+    ergebnis.offenerAuftrag.reset();
+    if (!stand.offen) return;
+    nlohmann::json wert;
+    Auftragsfelder auftrag;
+    if (zeileLesen(stand.offeneZeile, wert, stand.kopf, stand.felder, stand.grund) &&
+        auftragLesen(stand.felder, auftrag, stand.grund)) {
+        ergebnis.offenerAuftrag = auftragsSchluesselBilden(
+            auftrag.von, auftrag.nach, auftrag.ladung, auftrag.masseKg, auftrag.karte);
+    }
+}
 
 // Eine vollstaendige, nicht leere Zeile auf den bisherigen Strom anwenden.
 bool zeileAnwenden(std::string_view zeile, Durchsicht& ergebnis, std::string& fehler,
@@ -85,14 +104,15 @@ bool zeileAnwenden(std::string_view zeile, Durchsicht& ergebnis, std::string& fe
         return false;
     }
     if (kopf.art == artAuftrag) {
-        std::string schluessel;
-        if (!auftragsSchluesselLesen(stand.felder, schluessel, stand.grund)) {
+        Auftragsfelder auftrag;
+        if (!auftragLesen(stand.felder, auftrag, stand.grund)) {
             fehler = unbrauchbar(stand.grund);
             return false;
         }
-        ergebnis.offenerAuftrag = std::move(schluessel);
+        stand.offeneZeile = zeile;
+        stand.offen = true;
     } else if (kopf.art == artAbgeliefert || kopf.art == artAbgebrochen) {
-        ergebnis.offenerAuftrag.reset();
+        stand.offen = false;
     }
     ergebnis.letzteNummer = kopf.seq;
     ++ergebnis.datensaetze;
@@ -136,11 +156,13 @@ bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehl
             ergebnis.fehlerZeile = nummer;
             ergebnis.fehlerVersatz = anfang;
             ergebnis.vollstaendigeLaenge = anfang;
+            offenenAuftragEintragen(stand, ergebnis);
             return false;
         }
         anfang = ende + 1;
     }
     ergebnis.vollstaendigeLaenge = anfang;
+    offenenAuftragEintragen(stand, ergebnis);
     return true;
 }
 

@@ -6,6 +6,7 @@ pakete=(
   cmake ninja-build g++ make
   nlohmann-json3-dev googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
+  libbenchmark-dev time
 )
 
 fehlend=()
