@@ -26,6 +26,7 @@ struct Kennzahlen {
     double medianNs = 0;
     double minimumCpuNs = 0;
     double medianCpuNs = 0;
+    nlohmann::json minimum;
     nlohmann::json median;
 };
 
@@ -52,6 +53,7 @@ std::map<std::string, Kennzahlen> einlesen(const std::string& pfad, bool& gelese
         if (art == "min") {
             k.minimumNs = nanosekunden(eintrag, "real_time");
             k.minimumCpuNs = nanosekunden(eintrag, "cpu_time");
+            k.minimum = eintrag;
         } else if (art == "median") {
             k.medianNs = nanosekunden(eintrag, "real_time");
             k.medianCpuNs = nanosekunden(eintrag, "cpu_time");
@@ -105,29 +107,25 @@ class Auswertung {
 
     void oeffnen() {
         std::puts(
-            "| Datensaetze | Datei | Oeffnen | Grundlinie | Verhaeltnis | Median-Verhaeltnis "
-            "| je Datensatz | Ziel <= 1,15 |");
+            "| Datensaetze | Datei | Oeffnen | Grundlinie | Verhaeltnis | Verhaeltnis der "
+            "Minima | je Datensatz | Ziel <= 1,15 |");
         std::puts("|---:|---:|---:|---:|---:|---:|---:|---|");
         double kleinsterJe = 0;
         double groessterJe = 0;
         for (const std::uint64_t n : kGroessen) {
-            const Kennzahlen* oeffnen = finden("Oeffnen/" + std::to_string(n) + "/real_time");
-            const Kennzahlen* grund =
-                finden("GrundlinieLesenParsen/" + std::to_string(n) + "/real_time");
-            if (oeffnen == nullptr || grund == nullptr) continue;
-            const double verhaeltnis = oeffnen->minimumNs / grund->minimumNs;
-            const double medianVerhaeltnis = oeffnen->medianNs / grund->medianNs;
-            const double je = oeffnen->minimumNs / static_cast<double>(n);
+            const Kennzahlen* k = finden("OeffnenPaarweise/" + std::to_string(n) + "/manual_time");
+            if (k == nullptr) continue;
+            const Paar paar = paarLesen(*k);
+            const double je = paar.fahrtenbuchMinimumMs * 1e6 / static_cast<double>(n);
             kleinsterJe = kleinsterJe == 0 ? je : std::min(kleinsterJe, je);
             groessterJe = std::max(groessterJe, je);
-            const double bytes =
-                oeffnen->median.value("bytes_per_second", 0.0) * oeffnen->medianNs / 1e9;
-            const bool gut = verhaeltnis <= kZielOeffnen;
+            const bool gut = paar.verhaeltnis <= kZielOeffnen;
             pruefen(gut);
             std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
-                        mib(bytes).c_str(), dauer(oeffnen->minimumNs).c_str(),
-                        dauer(grund->minimumNs).c_str(), zahl(verhaeltnis, 3).c_str(),
-                        zahl(medianVerhaeltnis, 3).c_str(), dauer(je).c_str(), urteil(gut));
+                        mib(k->median.value("bytes", 0.0)).c_str(),
+                        dauer(paar.fahrtenbuchMs * 1e6).c_str(),
+                        dauer(paar.grundlinieMs * 1e6).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
+                        zahl(paar.verhaeltnisMinima, 3).c_str(), dauer(je).c_str(), urteil(gut));
         }
         if (groessterJe > 0) {
             const double spanne = groessterJe / kleinsterJe;
@@ -141,16 +139,19 @@ class Auswertung {
     }
 
     void kern() {
-        std::puts("| Datensaetze | durchsehen (ohne Datei) | Grundlinie Parsen | Verhaeltnis |");
-        std::puts("|---:|---:|---:|---:|");
+        std::puts(
+            "| Datensaetze | durchsehen | Grundlinie Parsen | Verhaeltnis | Verhaeltnis der "
+            "Minima |");
+        std::puts("|---:|---:|---:|---:|---:|");
         for (const std::uint64_t n : kGroessen) {
-            const Kennzahlen* kern = finden("Durchsehen/" + std::to_string(n) + "/real_time");
-            const Kennzahlen* grund =
-                finden("GrundlinieParsen/" + std::to_string(n) + "/real_time");
-            if (kern == nullptr || grund == nullptr) continue;
-            std::printf("| %s | %s | %s | %s |\n", tausender(n).c_str(),
-                        dauer(kern->minimumNs).c_str(), dauer(grund->minimumNs).c_str(),
-                        zahl(kern->minimumNs / grund->minimumNs, 3).c_str());
+            const Kennzahlen* k = finden("KernPaarweise/" + std::to_string(n) + "/manual_time",
+                                         n == kGroessen.back());
+            if (k == nullptr) continue;
+            const Paar paar = paarLesen(*k);
+            std::printf("| %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
+                        dauer(paar.fahrtenbuchMs * 1e6).c_str(),
+                        dauer(paar.grundlinieMs * 1e6).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
+                        zahl(paar.verhaeltnisMinima, 3).c_str());
         }
         if (const Kennzahlen* schnitt = finden("Abschneiden/real_time")) {
             std::printf("\nAbschneiden des Rests allein (oeffnen, kuerzen, fsync): %s.\n",
@@ -212,10 +213,30 @@ class Auswertung {
     }
 
   private:
-    const Kennzahlen* finden(const std::string& name) const {
+    // Median der Wege und ihres Verhaeltnisses ueber die Wiederholungen, dazu die Minima.
+    struct Paar {
+        double fahrtenbuchMs = 0;
+        double grundlinieMs = 0;
+        double verhaeltnis = 0;
+        double fahrtenbuchMinimumMs = 0;
+        double verhaeltnisMinima = 0;
+    };
+
+    static Paar paarLesen(const Kennzahlen& k) {
+        Paar paar;
+        paar.fahrtenbuchMs = k.median.value("fahrtenbuch_ms", 0.0);
+        paar.grundlinieMs = k.median.value("grundlinie_ms", 0.0);
+        paar.verhaeltnis = k.median.value("verhaeltnis", 0.0);
+        paar.fahrtenbuchMinimumMs = k.minimum.value("fahrtenbuch_ms", 0.0);
+        const double grundMinimum = k.minimum.value("grundlinie_ms", 0.0);
+        paar.verhaeltnisMinima = grundMinimum > 0 ? paar.fahrtenbuchMinimumMs / grundMinimum : 0;
+        return paar;
+    }
+
+    const Kennzahlen* finden(const std::string& name, bool darfFehlen = false) const {
         const auto eintrag = messungen_.find(name);
         if (eintrag == messungen_.end() || eintrag->second.minimumNs <= 0) {
-            std::printf("\n(Messung %s fehlt)\n", name.c_str());
+            if (!darfFehlen) std::printf("\n(Messung %s fehlt)\n", name.c_str());
             return nullptr;
         }
         return &eintrag->second;
@@ -240,10 +261,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::puts(
-        "Oeffnen eines Fahrtenbuchs mit abgerissenem Rest, gegen Lesen und einmal Parsen "
-        "derselben Bytes (Minimum der Wiederholungen):\n");
+        "Oeffnen eines Fahrtenbuchs mit abgerissenem Rest gegen Lesen und einmal Parsen "
+        "derselben Bytes; beide abwechselnd in einer Messung, Median der Wiederholungen:\n");
     auswertung.oeffnen();
-    std::puts("\nDavon der reine Kern, auf den Bytes im Speicher:\n");
+    std::puts("\nDavon der reine Kern (durchsehen), auf denselben Bytes im Speicher:\n");
     auswertung.kern();
     std::puts("\nEin Datensatz:\n");
     auswertung.schreiben();

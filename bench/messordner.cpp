@@ -58,4 +58,10 @@ bool restWiederherstellen(const Vorlage& vorlage) {
     return std::fclose(datei) == 0 && geschrieben;
 }
 
+bool restErneuern(const Vorlage& vorlage) {
+    std::error_code code;
+    std::filesystem::resize_file(vorlage.pfad, vorlage.inhalt.vollstaendigeLaenge, code);
+    return !code && restWiederherstellen(vorlage);
+}
+
 }  // namespace fuhrlog::bench

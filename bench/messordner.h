@@ -39,5 +39,7 @@ const Vorlage& vorlage(std::uint64_t anzahl);
 // Haengt den abgerissenen Rest wieder an, falls das Oeffnen ihn abgeschnitten hat, und
 // schreibt ihn fest: so laege er nach einem Absturz auf dem Geraet.
 bool restWiederherstellen(const Vorlage& vorlage);
+// Schneidet einen vorhandenen Rest ab und haengt ihn neu an: vor jeder Messung derselbe Zustand.
+bool restErneuern(const Vorlage& vorlage);
 
 }  // namespace fuhrlog::bench
