@@ -3,6 +3,7 @@
 //   fuhrlog_leistung_auswerten MESSUNG.json [SPEICHER.txt]
 // SPEICHER.txt: je Zeile Datensaetze, Dateigroesse in Byte, hoechster RSS des Oeffnens und der
 // Grundlinie in KiB. Rueckgabe 1, wenn ein Ziel verfehlt ist.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>

@@ -22,6 +22,7 @@ spitze() {
   sed -n 's/^[[:space:]]*Maximum resident set size (kbytes): //p' "$ordner/zeit.txt"
 }
 
+last=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$ergebnis/speicher.txt"
 for anzahl in 10000 100000 1000000; do
   datei="$ordner/fahrtenbuch-$anzahl.jsonl"
@@ -39,9 +40,12 @@ TMPDIR="$ordner" "$programme/fuhrlog_bench" \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$ergebnis/messung.json" --benchmark_out_format=json
 
+cpu() { lscpu | sed -n "s/^$1:[[:space:]]*//p"; }
+hypervisor=$(cpu 'Hypervisor vendor')
 {
-  echo "Maschine: $(lscpu | sed -n 's/^Model name:[[:space:]]*//p'), $(nproc) Kerne," \
-    "$(uname -sr), $(date -u +%Y-%m-%d)"
+  echo "Maschine: $(cpu 'Model name') (Familie $(cpu 'CPU family'), Modell $(cpu 'Model')," \
+    "${hypervisor:-ohne Hypervisor}), $(nproc) Kerne, $(uname -sr), $(date -u +%Y-%m-%d)," \
+    "Last beim Start: $last"
   echo
   "$programme/fuhrlog_leistung_auswerten" "$ergebnis/messung.json" "$ergebnis/speicher.txt"
 } | tee "$ergebnis/tabellen.md"
