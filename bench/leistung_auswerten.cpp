@@ -108,8 +108,8 @@ class Auswertung {
 
     void oeffnen() {
         std::puts(
-            "| Datensaetze | Datei | Oeffnen | Grundlinie | Verhaeltnis | Verhaeltnis der "
-            "Minima | je Datensatz | Ziel <= 1,15 |");
+            "| Datensaetze | Datei | Oeffnen | Grundlinie | Verhaeltnis | Median der Paare | "
+            "je Datensatz | Ziel <= 1,15 |");
         std::puts("|---:|---:|---:|---:|---:|---:|---:|---|");
         double kleinsterJe = 0;
         double groessterJe = 0;
@@ -120,13 +120,14 @@ class Auswertung {
             const double je = paar.fahrtenbuchMinimumMs * 1e6 / static_cast<double>(n);
             kleinsterJe = kleinsterJe == 0 ? je : std::min(kleinsterJe, je);
             groessterJe = std::max(groessterJe, je);
-            const bool gut = paar.verhaeltnis <= kZielOeffnen;
+            const bool gut = paar.verhaeltnisMinima <= kZielOeffnen;
             pruefen(gut);
             std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
                         mib(k->median.value("bytes", 0.0)).c_str(),
-                        dauer(paar.fahrtenbuchMs * 1e6).c_str(),
-                        dauer(paar.grundlinieMs * 1e6).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
-                        zahl(paar.verhaeltnisMinima, 3).c_str(), dauer(je).c_str(), urteil(gut));
+                        dauer(paar.fahrtenbuchMinimumMs * 1e6).c_str(),
+                        dauer(paar.grundlinieMinimumMs * 1e6).c_str(),
+                        zahl(paar.verhaeltnisMinima, 3).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
+                        dauer(je).c_str(), urteil(gut));
         }
         if (groessterJe > 0) {
             const double spanne = groessterJe / kleinsterJe;
@@ -141,8 +142,7 @@ class Auswertung {
 
     void kern() {
         std::puts(
-            "| Datensaetze | durchsehen | Grundlinie Parsen | Verhaeltnis | Verhaeltnis der "
-            "Minima |");
+            "| Datensaetze | durchsehen | Grundlinie Parsen | Verhaeltnis | Median der Paare |");
         std::puts("|---:|---:|---:|---:|---:|");
         for (const std::uint64_t n : kGroessen) {
             const Kennzahlen* k = finden("KernPaarweise/" + std::to_string(n) + "/manual_time",
@@ -150,9 +150,9 @@ class Auswertung {
             if (k == nullptr) continue;
             const Paar paar = paarLesen(*k);
             std::printf("| %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
-                        dauer(paar.fahrtenbuchMs * 1e6).c_str(),
-                        dauer(paar.grundlinieMs * 1e6).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
-                        zahl(paar.verhaeltnisMinima, 3).c_str());
+                        dauer(paar.fahrtenbuchMinimumMs * 1e6).c_str(),
+                        dauer(paar.grundlinieMinimumMs * 1e6).c_str(),
+                        zahl(paar.verhaeltnisMinima, 3).c_str(), zahl(paar.verhaeltnis, 3).c_str());
         }
         if (const Kennzahlen* schnitt = finden("Abschneiden/real_time")) {
             std::printf("\nAbschneiden des Rests allein (oeffnen, kuerzen, fsync): %s.\n",
@@ -214,23 +214,22 @@ class Auswertung {
     }
 
   private:
-    // Median der Wege und ihres Verhaeltnisses ueber die Wiederholungen, dazu die Minima.
+    // Je Weg das Minimum ueber die Wiederholungen (fremde Last verlaengert eine Messung nur)
+    // und daneben der Median der Verhaeltnisse je Wiederholung.
     struct Paar {
-        double fahrtenbuchMs = 0;
-        double grundlinieMs = 0;
-        double verhaeltnis = 0;
         double fahrtenbuchMinimumMs = 0;
+        double grundlinieMinimumMs = 0;
         double verhaeltnisMinima = 0;
+        double verhaeltnis = 0;
     };
 
     static Paar paarLesen(const Kennzahlen& k) {
         Paar paar;
-        paar.fahrtenbuchMs = k.median.value("fahrtenbuch_ms", 0.0);
-        paar.grundlinieMs = k.median.value("grundlinie_ms", 0.0);
-        paar.verhaeltnis = k.median.value("verhaeltnis", 0.0);
         paar.fahrtenbuchMinimumMs = k.minimum.value("fahrtenbuch_ms", 0.0);
-        const double grundMinimum = k.minimum.value("grundlinie_ms", 0.0);
-        paar.verhaeltnisMinima = grundMinimum > 0 ? paar.fahrtenbuchMinimumMs / grundMinimum : 0;
+        paar.grundlinieMinimumMs = k.minimum.value("grundlinie_ms", 0.0);
+        paar.verhaeltnisMinima =
+            paar.grundlinieMinimumMs > 0 ? paar.fahrtenbuchMinimumMs / paar.grundlinieMinimumMs : 0;
+        paar.verhaeltnis = k.median.value("verhaeltnis", 0.0);
         return paar;
     }
 
@@ -263,7 +262,8 @@ int main(int argc, char** argv) {
     }
     std::puts(
         "Oeffnen eines Fahrtenbuchs mit abgerissenem Rest gegen Lesen und einmal Parsen "
-        "derselben Bytes; beide abwechselnd in einer Messung, Median der Wiederholungen:\n");
+        "derselben Bytes, beide abwechselnd in einer Messung. Zeiten und Verhaeltnis: Minimum je "
+        "Weg ueber die Wiederholungen; daneben der Median der Verhaeltnisse je Wiederholung:\n");
     auswertung.oeffnen();
     std::puts("\nDavon der reine Kern (durchsehen), auf denselben Bytes im Speicher:\n");
     auswertung.kern();
