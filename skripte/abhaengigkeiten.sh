@@ -10,6 +10,8 @@ pakete=(
   libcli11-dev libfmt-dev libbenchmark-dev chromium fonts-dejavu-core
   # Fuzzing mit libFuzzer
   clang libclang-rt-14-dev
+  # Messungen: GNU time fuer den Spitzenspeicher
+  time
 )
 
 fehlend=()
