@@ -30,8 +30,7 @@ inline constexpr EreignisId kEreignisSpielgeschehen = 6;
 
 using LogFunktion = void (*)(LogTyp typ, const char* text);
 using EreignisRueckruf = void (*)(EreignisId ereignis, const void* info, void* kontext);
-using AnmeldeFunktion = Ergebnis (*)(EreignisId ereignis, EreignisRueckruf rueckruf,
-                                     void* kontext);
+using AnmeldeFunktion = Ergebnis (*)(EreignisId ereignis, EreignisRueckruf rueckruf, void* kontext);
 using AbmeldeFunktion = Ergebnis (*)(EreignisId ereignis);
 
 // Der Anfang des Init-Satzes; was danach folgt, liest das Plug-in nicht.

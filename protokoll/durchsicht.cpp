@@ -14,7 +14,9 @@ bool istLeerzeile(std::string_view zeile) {
     return zeile.find_first_not_of(" \t\r") == std::string_view::npos;
 }
 
-bool istTrenner(char zeichen) { return zeichen == '/' || zeichen == '\\'; }
+bool istTrenner(char zeichen) {
+    return zeichen == '/' || zeichen == '\\';
+}
 
 std::string unbrauchbar(std::string_view grund) {
     return "Die Datei enthaelt eine vollstaendige, aber unbrauchbare Zeile (" + std::string(grund) +
@@ -94,8 +96,8 @@ bool zeileAnwenden(std::string_view zeile, Durchsicht& ergebnis, std::string& fe
     if (ergebnis.stromkennung.empty()) {
         ergebnis.stromkennung = kopf.sid;
     } else if (kopf.sid != ergebnis.stromkennung) {
-        fehler = "Die Datei enthaelt zwei verschiedene Stromkennungen (\"" +
-                 ergebnis.stromkennung + "\" und \"" + kopf.sid + "\").";
+        fehler = "Die Datei enthaelt zwei verschiedene Stromkennungen (\"" + ergebnis.stromkennung +
+                 "\" und \"" + kopf.sid + "\").";
         return false;
     }
     if (ergebnis.letzteNummer != 0 && kopf.seq <= ergebnis.letzteNummer) {

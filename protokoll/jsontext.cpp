@@ -82,11 +82,21 @@ std::string maskieren(std::string_view text) {
     for (const char zeichen : text) {
         const auto byte = static_cast<unsigned char>(zeichen);
         switch (byte) {
-            case 0x09: ergebnis += "\\t"; break;
-            case 0x0a: ergebnis += "\\n"; break;
-            case 0x0d: ergebnis += "\\r"; break;
-            case 0x22: ergebnis += "\\\""; break;
-            case 0x5c: ergebnis += "\\\\"; break;
+            case 0x09:
+                ergebnis += "\\t";
+                break;
+            case 0x0a:
+                ergebnis += "\\n";
+                break;
+            case 0x0d:
+                ergebnis += "\\r";
+                break;
+            case 0x22:
+                ergebnis += "\\\"";
+                break;
+            case 0x5c:
+                ergebnis += "\\\\";
+                break;
             default:
                 if (byte < 0x20) {
                     steuerzeichenAnhaengen(ergebnis, byte);
@@ -98,9 +108,13 @@ std::string maskieren(std::string_view text) {
     return ergebnis;
 }
 
-std::string ganzzahlText(std::int64_t wert) { return alsDezimal(wert); }
+std::string ganzzahlText(std::int64_t wert) {
+    return alsDezimal(wert);
+}
 
-std::string ganzzahlText(std::uint64_t wert) { return alsDezimal(wert); }
+std::string ganzzahlText(std::uint64_t wert) {
+    return alsDezimal(wert);
+}
 
 std::string kommazahlText(double wert) {
     if (!std::isfinite(wert)) return "0.0";

@@ -13,7 +13,7 @@ namespace fuhrlog {
 namespace {
 
 class DateiSenke final : public Senke {
-public:
+  public:
     DateiSenke(std::FILE* datei, Plattform& plattform, std::vector<std::string> ordner,
                std::vector<std::string> nachMoeglichkeit)
         : datei_(datei),
@@ -34,7 +34,7 @@ public:
         return ordnerFestschreiben();
     }
 
-private:
+  private:
     // Erst wenn die Eintraege neuer Ordner und Dateien auf dem Geraet sind, ist auch die
     // erste Zeile wiederauffindbar.
     bool ordnerFestschreiben() {
@@ -80,8 +80,8 @@ bool ordnerAnlegen(const std::string& ordner, std::string& fehler, Plattform& pl
         if (plattform.ordnerErstellen(*stufe, code)) {
             merken(geaendert, ordnerTeil(*stufe));
         } else if (!plattform.istOrdner(*stufe)) {
-            fehler = "Ordner \"" + ordner + "\" laesst sich nicht anlegen: " +
-                     plattform.systemText(code);
+            fehler = "Ordner \"" + ordner +
+                     "\" laesst sich nicht anlegen: " + plattform.systemText(code);
             return false;
         }
     }
@@ -113,8 +113,8 @@ std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform
                                         std::move(ordnerNachMoeglichkeit));
 }
 
-bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
-                            Plattform& plattform, std::vector<std::string>& geaendert) {
+bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
+                            std::vector<std::string>& geaendert) {
     pfad = pfadNeu;
     stromkennung.clear();
     letzteNummer = 0;
@@ -152,8 +152,9 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler,
 
     if (durchsicht.datensaetze == 0) {
         if (!neueStromkennung(plattform, stromkennung)) {
-            fehler = "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung "
-                     "ziehen.";
+            fehler =
+                "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung "
+                "ziehen.";
             return false;
         }
     } else {
@@ -184,8 +185,8 @@ bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattfo
     }
     try {
         std::vector<std::string> nachMoeglichkeit = vorhandeneOrdner(pfadNeu, geaendert);
-        senke = dateiSenkeErzeugen(datei, plattform, std::move(geaendert),
-                                   std::move(nachMoeglichkeit));
+        senke =
+            dateiSenkeErzeugen(datei, plattform, std::move(geaendert), std::move(nachMoeglichkeit));
     } catch (...) {
         plattform.schliessen(datei);
         throw;

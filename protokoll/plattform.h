@@ -11,7 +11,7 @@
 namespace fuhrlog {
 
 class Plattform {
-public:
+  public:
     virtual ~Plattform() = default;
 
     // Binaer zum Anhaengen, anlegen wenn noetig, ohne Sperre fuer andere Prozesse.

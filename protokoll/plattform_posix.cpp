@@ -14,14 +14,16 @@ namespace fuhrlog {
 
 namespace {
 
-std::error_code letzterFehler() { return {errno, std::generic_category()}; }
+std::error_code letzterFehler() {
+    return {errno, std::generic_category()};
+}
 
 bool zustand(const std::string& pfad, struct stat& info) {
     return ::stat(pfad.c_str(), &info) == 0;
 }
 
 class PosixPlattform final : public Plattform {
-public:
+  public:
     std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override {
         return std::fopen(pfad.c_str(), "ab");
     }
@@ -94,7 +96,7 @@ public:
 
     std::string systemText(const std::error_code& fehler) override { return fehler.message(); }
 
-private:
+  private:
     // Die Groesse vorab, damit der Speicher nicht ueber die Dateigroesse hinaus waechst.
     static bool allesLesen(std::FILE* datei, std::string& inhalt) {
         struct stat info {};

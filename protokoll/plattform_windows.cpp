@@ -1,10 +1,10 @@
 // Windows: Dateien ueber die C-Laufzeit mit _fsopen ohne Sperre, Ordner und Kuerzen ueber die
 // schmalen Win32-Aufrufe, damit jeder Aufruf den Pfad in derselben Codepage deutet.
 #define _CRT_RAND_S
-#include <windows.h>
 #include <io.h>
 #include <share.h>
 #include <sys/stat.h>
+#include <windows.h>
 
 #include <cstdlib>
 #include <new>
@@ -25,10 +25,10 @@ std::string meldungAusSystem(DWORD code) {
                               MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), 0};
     for (const DWORD sprache : sprachen) {
         char* puffer = nullptr;
-        const DWORD laenge = ::FormatMessageA(
-            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                FORMAT_MESSAGE_IGNORE_INSERTS,
-            nullptr, code, sprache, reinterpret_cast<char*>(&puffer), 0, nullptr);
+        const DWORD laenge =
+            ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                 FORMAT_MESSAGE_IGNORE_INSERTS,
+                             nullptr, code, sprache, reinterpret_cast<char*>(&puffer), 0, nullptr);
         if (laenge == 0 || puffer == nullptr) continue;
         std::string text(puffer, laenge);
         ::LocalFree(puffer);
@@ -45,7 +45,7 @@ std::uint64_t dateiGroesse(std::FILE* datei) {
 }
 
 class WindowsPlattform final : public Plattform {
-public:
+  public:
     std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override {
         return ::_fsopen(pfad.c_str(), "ab", _SH_DENYNO);
     }
@@ -99,10 +99,9 @@ public:
 
     bool kuerzen(const std::string& pfad, std::uint64_t laenge,
                  std::error_code& fehler) noexcept override {
-        const HANDLE datei =
-            ::CreateFileA(pfad.c_str(), GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        const HANDLE datei = ::CreateFileA(pfad.c_str(), GENERIC_WRITE,
+                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (datei == INVALID_HANDLE_VALUE) {
             fehler = letzterFehler();
             return false;

@@ -23,8 +23,8 @@ constexpr std::string_view kNummerErschoepft =
     "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
     "weil die naechste Zeile die Datei unlesbar machen wuerde.";
 
-std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer,
-                       std::string_view zeit, std::string_view art, std::string_view nutzdaten) {
+std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer, std::string_view zeit,
+                       std::string_view art, std::string_view nutzdaten) {
     const std::string sid = maskieren(stromkennung);
     const std::string seq = ganzzahlText(nummer);
     std::string zeile;
@@ -111,6 +111,8 @@ bool Protokoll::schreibeAbbruch(std::string& fehler) {
     return anhaengen(artAbgebrochen, {}, std::nullopt, true, fehler);
 }
 
-void Protokoll::schliessen() noexcept { senke.reset(); }
+void Protokoll::schliessen() noexcept {
+    senke.reset();
+}
 
 }  // namespace fuhrlog

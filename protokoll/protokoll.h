@@ -16,7 +16,7 @@ namespace fuhrlog {
 class Plattform;
 
 class Protokoll {
-public:
+  public:
     using Uhr = std::int64_t (*)();
 
     // Alle Mitglieder haben ihren Anfangswert ohne Code beim Laden (constinit-faehig).
@@ -38,8 +38,7 @@ public:
     bool schreibeAuftrag(std::string_view von, std::string_view nach, std::string_view ladung,
                          std::int64_t masseKg, std::string_view karte, std::string& fehler);
     bool schreibeAblieferung(double streckeKm, std::int64_t fahrzeitMinuten,
-                             std::int64_t erloesCents, double schadenProzent,
-                             std::string& fehler);
+                             std::int64_t erloesCents, double schadenProzent, std::string& fehler);
     bool schreibeAbbruch(std::string& fehler);
 
     // Liest die Datei zurueck, prueft sie, schneidet einen abgerissenen Rest ab und oeffnet
@@ -49,7 +48,7 @@ public:
     // Gibt die Senke frei; alles andere bleibt.
     void schliessen() noexcept;
 
-private:
+  private:
     bool vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
                      std::vector<std::string>& ordnerZumFestschreiben);
 };

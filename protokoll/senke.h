@@ -12,7 +12,7 @@ namespace fuhrlog {
 class Plattform;
 
 class Senke {
-public:
+  public:
     virtual ~Senke() = default;
     // true genau dann, wenn alle laenge Bytes geschrieben und auf dem Geraet sind.
     // Nach false koennen Teile der Bytes am Dateiende stehen.

@@ -24,13 +24,13 @@ Kalendertag kalendertagAus(std::int64_t tage) {
     const auto tagImZyklus = static_cast<unsigned>(tage - zyklus * 146'097);
     const unsigned jahrImZyklus =
         (tagImZyklus - tagImZyklus / 1460 + tagImZyklus / 36524 - tagImZyklus / 146096) / 365;
-    const unsigned tagImJahr = tagImZyklus - (365 * jahrImZyklus + jahrImZyklus / 4 -
-                                              jahrImZyklus / 100);
+    const unsigned tagImJahr =
+        tagImZyklus - (365 * jahrImZyklus + jahrImZyklus / 4 - jahrImZyklus / 100);
     const unsigned monatAbMaerz = (5 * tagImJahr + 2) / 153;
     const unsigned tag = tagImJahr - (153 * monatAbMaerz + 2) / 5 + 1;
     const unsigned monat = monatAbMaerz < 10 ? monatAbMaerz + 3 : monatAbMaerz - 9;
-    const std::int64_t jahr = static_cast<std::int64_t>(jahrImZyklus) + zyklus * 400 +
-                              (monat <= 2 ? 1 : 0);
+    const std::int64_t jahr =
+        static_cast<std::int64_t>(jahrImZyklus) + zyklus * 400 + (monat <= 2 ? 1 : 0);
     return {jahr, monat, tag};
 }
 

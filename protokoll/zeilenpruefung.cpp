@@ -17,8 +17,8 @@ constexpr std::size_t kGroessteTiefe = 128;
 bool zuTief(std::string_view zeile) {
     // Tiefer als die Grenze geht nur mit mehr oeffnenden Klammern; die meisten Zeilen haben
     // wenige, und das Zaehlen ist billiger als der Gang mit Textzustand.
-    const auto klammern = std::count(zeile.begin(), zeile.end(), '[') +
-                          std::count(zeile.begin(), zeile.end(), '{');
+    const auto klammern =
+        std::count(zeile.begin(), zeile.end(), '[') + std::count(zeile.begin(), zeile.end(), '{');
     if (static_cast<std::size_t>(klammern) <= kGroessteTiefe) return false;
     std::size_t tiefe = 0;
     bool imText = false;

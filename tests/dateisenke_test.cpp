@@ -145,8 +145,8 @@ TEST_F(DateiSenkeTest, OrdnerWerdenVorDerErstenBestaetigungFestgeschrieben) {
         test::StoerPlattform scheiternd;
         scheiternd.scheitern(Aufruf::ordnerFestschreiben, 1, true);
         Protokoll zweites;
-        const std::string neu = ordner.unter(std::string("zwei-") + std::to_string(&fall - faelle) +
-                                             ".jsonl");
+        const std::string neu =
+            ordner.unter(std::string("zwei-") + std::to_string(&fall - faelle) + ".jsonl");
         if (!fall.neueEintraege) dateiSchreiben(neu, "");
         ASSERT_TRUE(zweites.oeffnen(neu, fehler, scheiternd)) << fehler;
         EXPECT_EQ(zweites.schreibeAbbruch(fehler), !fall.neueEintraege);

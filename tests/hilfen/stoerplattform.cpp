@@ -8,15 +8,17 @@ namespace fuhrlog::test {
 namespace {
 
 // Ein Fehlercode, den jede Plattform in Text fassen kann.
-std::error_code eingespeisterFehler() { return std::make_error_code(std::errc::io_error); }
+std::error_code eingespeisterFehler() {
+    return std::make_error_code(std::errc::io_error);
+}
 
 }  // namespace
 
 const char* aufrufName(Aufruf aufruf) {
     static constexpr const char* namen[] = {
-        "anhaengenOeffnen", "schreiben", "leeren",    "festschreiben", "schliessen",
-        "gibtEs",           "istOrdner", "ordnerErstellen", "ordnerFestschreiben",
-        "ganzLesen",        "kuerzen",   "zufallsZahl"};
+        "anhaengenOeffnen",    "schreiben", "leeren",    "festschreiben",
+        "schliessen",          "gibtEs",    "istOrdner", "ordnerErstellen",
+        "ordnerFestschreiben", "ganzLesen", "kuerzen",   "zufallsZahl"};
     return namen[static_cast<std::size_t>(aufruf)];
 }
 
@@ -24,7 +26,9 @@ void StoerPlattform::scheitern(Aufruf aufruf, std::size_t k, bool dauerhaft) {
     plaene_[index(aufruf)] = Plan{k, dauerhaft};
 }
 
-void StoerPlattform::scheiternGesamt(std::size_t k) { gesamtK_ = k; }
+void StoerPlattform::scheiternGesamt(std::size_t k) {
+    gesamtK_ = k;
+}
 
 bool StoerPlattform::zaehlen(Aufruf aufruf) noexcept {
     const std::size_t n = ++zaehler_[index(aufruf)];

@@ -32,7 +32,7 @@ const char* aufrufName(Aufruf aufruf);
 inline constexpr std::size_t kAufrufArten = static_cast<std::size_t>(Aufruf::anzahl);
 
 class StoerPlattform final : public Plattform {
-public:
+  public:
     explicit StoerPlattform(Plattform& echt = systemPlattform()) : echt_(echt) {}
 
     // Der k-te Aufruf (ab 1) dieser Art scheitert, ebenso alle spaeteren, wenn dauerhaft.
@@ -63,7 +63,7 @@ public:
     bool zufallsZahl(std::uint32_t& wert) noexcept override;
     std::string systemText(const std::error_code& fehler) override;
 
-private:
+  private:
     static constexpr std::size_t index(Aufruf a) { return static_cast<std::size_t>(a); }
     // Zaehlt den Aufruf; true, wenn er scheitern soll.
     bool zaehlen(Aufruf aufruf) noexcept;

@@ -20,7 +20,9 @@ std::filesystem::path neuerName() {
 
 }  // namespace
 
-TempOrdner::TempOrdner() : pfad_(neuerName()) { std::filesystem::create_directories(pfad_); }
+TempOrdner::TempOrdner() : pfad_(neuerName()) {
+    std::filesystem::create_directories(pfad_);
+}
 
 TempOrdner::~TempOrdner() {
     std::error_code ignoriert;

@@ -8,7 +8,7 @@
 namespace fuhrlog::test {
 
 class TempOrdner {
-public:
+  public:
     TempOrdner();
     ~TempOrdner();
     TempOrdner(const TempOrdner&) = delete;
@@ -18,7 +18,7 @@ public:
     // Pfad unter dem Ordner als schmaler Text, wie ihn das Fahrtenbuch bekommt.
     std::string unter(std::string_view name) const;
 
-private:
+  private:
     std::filesystem::path pfad_;
 };
 

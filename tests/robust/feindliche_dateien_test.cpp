@@ -198,7 +198,9 @@ TEST(Utf8Ersetzen, NurWasDerLeserAblehntWirdErsetzt) {
         {"\xc3\xb6\xe2\x82\xac\xf0\x9f\x9a\x9a\xf4\x8f\xbf\xbf",
          "\xc3\xb6\xe2\x82\xac\xf0\x9f\x9a\x9a\xf4\x8f\xbf\xbf"},
         {"\xff", ersatz},
-        {"a\x80" "b", "a" + ersatz + "b"},
+        {"a\x80"
+         "b",
+         "a" + ersatz + "b"},
         {"\xc0\xaf", ersatz + ersatz},
         {"\xe0\x80\xaf", ersatz + ersatz + ersatz},
         {"\xed\xa0\x80", ersatz + ersatz + ersatz},
