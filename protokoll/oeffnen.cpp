@@ -169,10 +169,20 @@ bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler) {
     return oeffnen(pfadNeu, fehler, systemPlattform());
 }
 
+// Eine alte Senke bleibt nie hinter einem gescheiterten Oeffnen stehen, auch nicht nach einer
+// Ausnahme: sie wuerde mit leerer oder fremder Stromkennung weiterschreiben.
 bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattform& plattform) {
+    try {
+        return oeffnenOderScheitern(pfadNeu, fehler, plattform);
+    } catch (...) {
+        schliessen();
+        throw;
+    }
+}
+
+bool Protokoll::oeffnenOderScheitern(const std::string& pfadNeu, std::string& fehler,
+                                     Plattform& plattform) {
     std::vector<std::string> geaendert;
-    // Eine alte Senke bleibt nie hinter einem gescheiterten Oeffnen stehen: sie wuerde mit
-    // leerer Stromkennung weiterschreiben.
     if (!vorbereiten(pfadNeu, fehler, plattform, geaendert)) {
         schliessen();
         return false;

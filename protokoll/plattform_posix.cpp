@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <new>
 
 #include "protokoll/plattform.h"
@@ -17,6 +18,10 @@ namespace {
 std::error_code letzterFehler() {
     return {errno, std::generic_category()};
 }
+
+struct DateiSchliesser {
+    void operator()(std::FILE* datei) const noexcept { std::fclose(datei); }
+};
 
 bool zustand(const std::string& pfad, struct stat& info) {
     return ::stat(pfad.c_str(), &info) == 0;
@@ -59,17 +64,18 @@ class PosixPlattform final : public Plattform {
     bool ordnerFestschreiben(const std::string& pfad) noexcept override {
         const int ordner = ::open(pfad.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (ordner < 0) return false;
-        const bool fest = ::fsync(ordner) == 0;
+        // Manche Dateisysteme kennen fsync fuer Ordner nicht (EINVAL); dort gibt es nichts
+        // festzuschreiben, was nicht schon mit der Datei auf dem Geraet ist.
+        const bool fest = ::fsync(ordner) == 0 || errno == EINVAL;
         ::close(ordner);
         return fest;
     }
 
     bool ganzLesen(const std::string& pfad, std::string& inhalt) override {
-        std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-        if (datei == nullptr) return false;
-        const bool gelesen = allesLesen(datei, inhalt);
-        std::fclose(datei);
-        return gelesen;
+        // Schliesst auch, wenn beim Lesen der Speicher ausgeht.
+        const std::unique_ptr<std::FILE, DateiSchliesser> datei(std::fopen(pfad.c_str(), "rb"));
+        if (!datei) return false;
+        return allesLesen(datei.get(), inhalt);
     }
 
     bool kuerzen(const std::string& pfad, std::uint64_t laenge,

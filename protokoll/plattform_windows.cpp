@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "protokoll/plattform.h"
@@ -19,6 +20,14 @@ std::error_code letzterFehler() {
     return {static_cast<int>(::GetLastError()), std::system_category()};
 }
 
+struct SystemSpeicherFreigeber {
+    void operator()(char* puffer) const noexcept { ::LocalFree(puffer); }
+};
+
+struct DateiSchliesser {
+    void operator()(std::FILE* datei) const noexcept { std::fclose(datei); }
+};
+
 // Meldung fuer US-Englisch, sonst die Systemsprache, sonst irgendeine.
 std::string meldungAusSystem(DWORD code) {
     const DWORD sprachen[] = {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
@@ -30,8 +39,9 @@ std::string meldungAusSystem(DWORD code) {
                                  FORMAT_MESSAGE_IGNORE_INSERTS,
                              nullptr, code, sprache, reinterpret_cast<char*>(&puffer), 0, nullptr);
         if (laenge == 0 || puffer == nullptr) continue;
+        // Gibt den Puffer des Systems auch frei, wenn die Kopie scheitert.
+        const std::unique_ptr<char, SystemSpeicherFreigeber> halter(puffer);
         std::string text(puffer, laenge);
-        ::LocalFree(puffer);
         const auto ende = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
         text.erase(ende == std::string::npos ? 0 : ende + 1);
         return text;
@@ -82,19 +92,19 @@ class WindowsPlattform final : public Plattform {
     bool ordnerFestschreiben(const std::string&) noexcept override { return true; }
 
     bool ganzLesen(const std::string& pfad, std::string& inhalt) override {
-        std::FILE* datei = ::_fsopen(pfad.c_str(), "rb", _SH_DENYNO);
-        if (datei == nullptr) return false;
+        // Schliesst auch, wenn beim Lesen der Speicher ausgeht.
+        const std::unique_ptr<std::FILE, DateiSchliesser> datei(
+            ::_fsopen(pfad.c_str(), "rb", _SH_DENYNO));
+        if (!datei) return false;
         inhalt.clear();
-        inhalt.reserve(static_cast<std::size_t>(dateiGroesse(datei)) + 1);
+        inhalt.reserve(static_cast<std::size_t>(dateiGroesse(datei.get())) + 1);
         char puffer[65536];
         for (;;) {
-            const std::size_t gelesen = std::fread(puffer, 1, sizeof puffer, datei);
+            const std::size_t gelesen = std::fread(puffer, 1, sizeof puffer, datei.get());
             inhalt.append(puffer, gelesen);
             if (gelesen < sizeof puffer) break;
         }
-        const bool gelesen = std::ferror(datei) == 0;
-        std::fclose(datei);
-        return gelesen;
+        return std::ferror(datei.get()) == 0;
     }
 
     bool kuerzen(const std::string& pfad, std::uint64_t laenge,

@@ -23,6 +23,10 @@ constexpr std::string_view kNummerErschoepft =
     "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
     "weil die naechste Zeile die Datei unlesbar machen wuerde.";
 
+std::int64_t systemZeit() {
+    return systemzeitBegrenzen(static_cast<std::int64_t>(std::time(nullptr)));
+}
+
 std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer, std::string_view zeit,
                        std::string_view art, std::string_view nutzdaten) {
     const std::string sid = maskieren(stromkennung);
@@ -57,7 +61,7 @@ bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
         return false;
     }
     const std::uint64_t nummer = letzteNummer + 1;
-    const std::int64_t sekunden = uhr ? uhr() : static_cast<std::int64_t>(std::time(nullptr));
+    const std::int64_t sekunden = uhr ? uhr() : systemZeit();
     const std::string zeile = zeileBauen(stromkennung, nummer, zeitText(sekunden), art, nutzdaten);
     if (!senke->schreiben(zeile.data(), zeile.size())) {
         gestoert = true;

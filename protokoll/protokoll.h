@@ -49,6 +49,8 @@ class Protokoll {
     void schliessen() noexcept;
 
   private:
+    bool oeffnenOderScheitern(const std::string& pfadNeu, std::string& fehler,
+                              Plattform& plattform);
     bool vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
                      std::vector<std::string>& ordnerZumFestschreiben);
 };

@@ -63,6 +63,11 @@ bool neueStromkennung(Plattform& plattform, std::string& kennung) {
     return true;
 }
 
+std::int64_t systemzeitBegrenzen(std::int64_t sekunden) {
+    constexpr std::int64_t kSpaetesteSystemzeit = 32'536'799'999;
+    return sekunden > kSpaetesteSystemzeit ? -1 : sekunden;
+}
+
 std::string zeitText(std::int64_t sekunden) {
     if (sekunden < kFruehesteZeit || sekunden > kSpaetesteZeit) sekunden = 0;
     std::int64_t tage = sekunden / kSekundenProTag;

@@ -18,4 +18,8 @@ bool neueStromkennung(Plattform& plattform, std::string& kennung);
 // 1969-12-31T12:00:00Z bis 3001-01-19T21:59:59Z gilt "1970-01-01T00:00:00Z".
 std::string zeitText(std::int64_t sekunden);
 
+// Die Systemzeit, wie sie in eine Zeile geht: jenseits von 3001-01-19T07:59:59Z liefert die
+// Windows-Laufzeit -1, und so gilt es auf jeder Plattform.
+std::int64_t systemzeitBegrenzen(std::int64_t sekunden);
+
 }  // namespace fuhrlog

@@ -61,6 +61,14 @@ std::string erwarteterText(int jahr, int monat, int tag, std::int64_t sekundeImT
     return puffer;
 }
 
+TEST(Systemzeit, JenseitsDerGrenzeDerWindowsLaufzeitGiltMinusEins) {
+    EXPECT_EQ(systemzeitBegrenzen(0), 0);
+    EXPECT_EQ(systemzeitBegrenzen(1'700'000'000), 1'700'000'000);
+    EXPECT_EQ(systemzeitBegrenzen(32'536'799'999), 32'536'799'999);  // 3001-01-19T07:59:59Z
+    EXPECT_EQ(systemzeitBegrenzen(32'536'800'000), -1);
+    EXPECT_EQ(zeitText(systemzeitBegrenzen(32'536'850'399)), "1969-12-31T23:59:59Z");
+}
+
 TEST(ZeitText, StimmtJedenTagMitDemGezaehltenKalenderUeberein) {
     int jahr = 1969;
     int monat = 12;

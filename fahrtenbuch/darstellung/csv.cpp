@@ -20,9 +20,14 @@ std::string ergebnisText(const Fahrt& fahrt) {
 }  // namespace
 
 std::string csvFeld(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    // Eine Tabellenkalkulation fuehrte einen Text, der wie eine Formel beginnt, als Formel aus;
+    // der Apostroph davor laesst ihn Text bleiben.
+    const bool formelAnfang =
+        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    const std::string roh = formelAnfang ? "'" + std::string(text) : std::string(text);
+    if (roh.find_first_of(",\"\r\n") == std::string::npos) return roh;
     std::string feld = "\"";
-    for (const char zeichen : text) {
+    for (const char zeichen : roh) {
         if (zeichen == '"') feld += '"';
         feld += zeichen;
     }

@@ -46,6 +46,12 @@ TEST(Csv, FelderNachRfc4180) {
     EXPECT_EQ(csvFeld("sagt \"hallo\""), "\"sagt \"\"hallo\"\"\"");
     EXPECT_EQ(csvFeld("zwei\r\nZeilen"), "\"zwei\r\nZeilen\"");
     EXPECT_EQ(csvFeld("M\xc3\xbcnchen"), "M\xc3\xbcnchen");
+    // Was wie eine Formel beginnt, bleibt in der Tabelle Text.
+    EXPECT_EQ(csvFeld("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
+    EXPECT_EQ(csvFeld("+49"), "'+49");
+    EXPECT_EQ(csvFeld("-Ort"), "'-Ort");
+    EXPECT_EQ(csvFeld("@summe"), "'@summe");
+    EXPECT_EQ(csvFeld("Ort=1"), "Ort=1");
 }
 
 TEST(Csv, ZeileJeFahrtMitAllenSpalten) {
