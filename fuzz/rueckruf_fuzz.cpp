@@ -19,6 +19,8 @@
 
 namespace {
 
+using fuhrlog::fuzz::SpeicherSenke;
+
 using namespace fuhrlog;
 
 // Liest die Eingabe von vorn; hinter ihrem Ende nur Nullen.
@@ -47,18 +49,6 @@ class Leser {
   private:
     const std::uint8_t* daten_;
     std::size_t rest_;
-};
-
-class SpeicherSenke final : public Senke {
-  public:
-    explicit SpeicherSenke(std::string& ziel) : ziel_(ziel) {}
-    bool schreiben(const char* daten, std::size_t laenge) override {
-        ziel_.append(daten, laenge);
-        return true;
-    }
-
-  private:
-    std::string& ziel_;
 };
 
 std::vector<std::string> logZeilen;

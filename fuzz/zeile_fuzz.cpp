@@ -15,6 +15,8 @@
 
 namespace {
 
+using fuhrlog::fuzz::SpeicherSenke;
+
 using fuhrlog::Zeilenkopf;
 
 bool istBekannterGrund(const std::string& grund) {
@@ -36,18 +38,6 @@ bool istBekannterGrund(const std::string& grund) {
     if (zahl == "1" || (zahl.size() > 1 && zahl[0] == '0')) return false;
     return zahl.find_first_not_of("0123456789") == std::string::npos;
 }
-
-class SpeicherSenke final : public fuhrlog::Senke {
-  public:
-    explicit SpeicherSenke(std::string& ziel) : ziel_(ziel) {}
-    bool schreiben(const char* daten, std::size_t laenge) override {
-        ziel_.append(daten, laenge);
-        return true;
-    }
-
-  private:
-    std::string& ziel_;
-};
 
 // Der Schreiber setzt den Strom mit dem zurueckgelesenen Kopf fort; seine Zeile muss die
 // Pruefung mit derselben Kennung und der naechsten Nummer bestehen.

@@ -510,44 +510,13 @@ TEST_F(Oeffnen, GescheitertesWiederOeffnenLaesstKeineSenkeStehen) {
     }
 }
 
-// Reicht alles an die echte Plattform weiter; nur das Lesen geht der Speicher aus.
-class SpeicherloseLesePlattform final : public Plattform {
-  public:
-    std::FILE* anhaengenOeffnen(const std::string& p) noexcept override {
-        return echt.anhaengenOeffnen(p);
-    }
-    std::size_t schreiben(std::FILE* d, const char* b, std::size_t n) noexcept override {
-        return echt.schreiben(d, b, n);
-    }
-    bool leeren(std::FILE* d) noexcept override { return echt.leeren(d); }
-    bool festschreiben(std::FILE* d) noexcept override { return echt.festschreiben(d); }
-    void schliessen(std::FILE* d) noexcept override { echt.schliessen(d); }
-    bool gibtEs(const std::string& p) noexcept override { return echt.gibtEs(p); }
-    bool istOrdner(const std::string& p) noexcept override { return echt.istOrdner(p); }
-    bool ordnerErstellen(const std::string& p, std::error_code& f) noexcept override {
-        return echt.ordnerErstellen(p, f);
-    }
-    bool ordnerFestschreiben(const std::string& p) noexcept override {
-        return echt.ordnerFestschreiben(p);
-    }
-    bool ganzLesen(const std::string&, std::string&) override { throw std::bad_alloc(); }
-    bool kuerzen(const std::string& p, std::uint64_t n, std::error_code& f) noexcept override {
-        return echt.kuerzen(p, n, f);
-    }
-    bool zufallsZahl(std::uint32_t& w) noexcept override { return echt.zufallsZahl(w); }
-    std::string systemText(const std::error_code& f) override { return echt.systemText(f); }
-
-  private:
-    Plattform& echt = systemPlattform();
-};
-
 TEST_F(Oeffnen, AusnahmeBeimWiederOeffnenLaesstKeineSenkeStehen) {
     dateiSchreiben(pfad, zeile(1));
     const std::string zweiter = ordner.unter("zweiter.jsonl");
     dateiSchreiben(zweiter, zeile(1));
-    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
-    SpeicherloseLesePlattform ohneSpeicher;
-    EXPECT_THROW(protokoll.oeffnen(zweiter, fehler, ohneSpeicher), std::bad_alloc);
+    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
+    plattform.ganzLesenWirft(plattform.anzahl(Aufruf::ganzLesen) + 1);
+    EXPECT_THROW(protokoll.oeffnen(zweiter, fehler, plattform), std::bad_alloc);
     // Die alte Senke schriebe sonst mit leerer Stromkennung in die alte Datei.
     EXPECT_EQ(protokoll.senke, nullptr);
     std::string meldung;

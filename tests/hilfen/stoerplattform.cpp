@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
 
 namespace fuhrlog::test {
 
@@ -102,7 +103,9 @@ bool StoerPlattform::ordnerFestschreiben(const std::string& pfad) noexcept {
 }
 
 bool StoerPlattform::ganzLesen(const std::string& pfad, std::string& inhalt) {
-    if (zaehlen(Aufruf::ganzLesen)) return false;
+    const bool scheitert = zaehlen(Aufruf::ganzLesen);
+    if (lesenWirftK_ != 0 && anzahl(Aufruf::ganzLesen) == lesenWirftK_) throw std::bad_alloc();
+    if (scheitert) return false;
     return echt_.ganzLesen(pfad, inhalt);
 }
 

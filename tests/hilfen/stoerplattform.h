@@ -41,6 +41,8 @@ class StoerPlattform final : public Plattform {
     void scheiternGesamt(std::size_t k);
     // Ein scheiterndes schreiben schreibt vorher so viele Bytes wirklich (ein halber Datensatz).
     void teilweiseSchreiben(std::size_t bytes) { teilBytes_ = bytes; }
+    // Der k-te ganzLesen-Aufruf (ab 1) wirft std::bad_alloc, als ginge der Speicher aus.
+    void ganzLesenWirft(std::size_t k) { lesenWirftK_ = k; }
 
     std::size_t anzahl(Aufruf aufruf) const { return zaehler_[index(aufruf)]; }
     std::size_t gesamt() const { return gesamt_; }
@@ -79,6 +81,7 @@ class StoerPlattform final : public Plattform {
     std::size_t gesamt_ = 0;
     std::size_t gesamtK_ = 0;
     std::size_t teilBytes_ = 0;
+    std::size_t lesenWirftK_ = 0;
     std::vector<std::string> ordner_;
     std::vector<Aufruf> verlauf_;
 };
