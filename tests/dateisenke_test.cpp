@@ -11,6 +11,7 @@
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
 
@@ -159,9 +160,7 @@ TEST_F(DateiSenkeTest, ScheiterndesOrdnerFestschreibenLaesstDieErsteZeileScheite
     std::string fehler;
     ASSERT_TRUE(protokoll.oeffnen(ordner.unter("neu/ets2.jsonl"), fehler, plattform)) << fehler;
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
-    EXPECT_EQ(fehler,
-              "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts "
-              "mehr geschrieben, damit kein halber Datensatz ueberschrieben wird.");
+    EXPECT_EQ(fehler, test::kSchreibfehler);
     EXPECT_TRUE(protokoll.gestoert);
     EXPECT_EQ(protokoll.letzteNummer, 0u);
 }

@@ -6,20 +6,18 @@
 
 #include "erfassung/rueckrufe.h"
 #include "plugin/zustand.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/plugin_pruefstand.h"
 
 namespace fuhrlog {
 namespace {
 
+using test::kGestoert;
+using test::kSchreibfehler;
+
 using test::Attribute;
 using test::LogZeile;
-
-constexpr const char* kSchreibfehler =
-    "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
-    "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
-constexpr const char* kGestoert =
-    "Nach einem Schreibfehler wird in dieser Sitzung nichts mehr geschrieben.";
 
 Attribute auftrag(const char* von, const char* nach, const char* ladung, double masse) {
     Attribute a;

@@ -14,11 +14,14 @@
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/zeilenpruefung.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
 
 namespace fuhrlog {
 namespace {
+
+using test::kKeineDatei;
 
 using namespace std::string_literals;
 using test::Aufruf;
@@ -27,7 +30,6 @@ using test::dateiSchreiben;
 
 constexpr std::string_view kSid = "5c0e9a17b2d43f68";
 constexpr std::string_view kAndereSid = "0123456789abcdef";
-constexpr std::string_view kKeineDatei = "Es ist keine Datei geoeffnet.";
 
 std::string zeile(std::string_view sid, std::uint64_t seq, std::string_view art,
                   std::string_view nutzdaten = {}) {

@@ -15,18 +15,16 @@
 #include "protokoll/senke.h"
 #include "protokoll/stromkennung_zeit.h"
 #include "protokoll/zeilenpruefung.h"
+#include "tests/hilfen/meldungen.h"
 
 namespace fuhrlog {
 namespace {
 
-using namespace std::string_literals;
+using test::kGestoert;
+using test::kKeineDatei;
+using test::kSchreibfehler;
 
-const std::string kKeineDatei = "Es ist keine Datei geoeffnet.";
-const std::string kGestoert =
-    "Nach einem Schreibfehler wird in dieser Sitzung nichts mehr geschrieben.";
-const std::string kSchreibfehler =
-    "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
-    "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+using namespace std::string_literals;
 
 constexpr double kUnendlich = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();

@@ -12,6 +12,7 @@
 
 #include "protokoll/durchsicht.h"
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/robust/journal_hilfen.h"
@@ -19,12 +20,9 @@
 namespace fuhrlog::test {
 namespace {
 
-constexpr std::string_view kKeineDatei = "Es ist keine Datei geoeffnet.";
-constexpr std::string_view kGestoert =
-    "Nach einem Schreibfehler wird in dieser Sitzung nichts mehr geschrieben.";
-constexpr std::string_view kSchreibfehler =
-    "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
-    "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+using test::kGestoert;
+using test::kKeineDatei;
+using test::kSchreibfehler;
 
 enum class Schritt { oeffnen, auftrag, ablieferung, abbruch, schliessen };
 

@@ -14,17 +14,15 @@
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/robust/journal_hilfen.h"
 
 namespace fuhrlog::test {
 namespace {
 
-constexpr std::string_view kGestoert =
-    "Nach einem Schreibfehler wird in dieser Sitzung nichts mehr geschrieben.";
-constexpr std::string_view kSchreibfehler =
-    "Die Zeile liess sich nicht dauerhaft schreiben. Es wird in dieser Sitzung nichts mehr "
-    "geschrieben, damit kein halber Datensatz ueberschrieben wird.";
+using test::kGestoert;
+using test::kSchreibfehler;
 
 TEST(VollerDatentraeger, DevFullStopptMitDerMeldungDesSchreibfehlers) {
     std::FILE* datei = std::fopen("/dev/full", "ab");
