@@ -1,7 +1,5 @@
 #include "protokoll/durchsicht.h"
 
-#include <limits>
-
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/zeilenformat.h"
@@ -12,10 +10,6 @@ namespace {
 
 bool istLeerzeile(std::string_view zeile) {
     return zeile.find_first_not_of(" \t\r") == std::string_view::npos;
-}
-
-bool istTrenner(char zeichen) {
-    return zeichen == '/' || zeichen == '\\';
 }
 
 std::string unbrauchbar(std::string_view grund) {
@@ -124,24 +118,6 @@ bool zeileAnwenden(std::string_view zeile, Durchsicht& ergebnis, std::string& fe
 
 }  // namespace
 
-std::int64_t masseAlsGanzzahl(const nlohmann::json& zahl) {
-    constexpr auto kGroesste = std::numeric_limits<std::int64_t>::max();
-    constexpr auto kKleinste = std::numeric_limits<std::int64_t>::min();
-    if (zahl.is_number_unsigned()) {
-        const auto wert = zahl.get<std::uint64_t>();
-        return wert > static_cast<std::uint64_t>(kGroesste) ? kGroesste
-                                                            : static_cast<std::int64_t>(wert);
-    }
-    if (zahl.is_number_integer()) return zahl.get<std::int64_t>();
-    if (!zahl.is_number_float()) return 0;
-    const double wert = zahl.get<double>();
-    // 2^63 ist als double exakt; alles ab dort passt nicht mehr.
-    if (!(wert == wert)) return 0;
-    if (wert >= 9223372036854775808.0) return kGroesste;
-    if (wert < -9223372036854775808.0) return kKleinste;
-    return static_cast<std::int64_t>(wert);
-}
-
 bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
                 const ZeilenBeobachter& beobachter) {
     ergebnis = Durchsicht{};
@@ -166,18 +142,6 @@ bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehl
     ergebnis.vollstaendigeLaenge = anfang;
     offenenAuftragEintragen(stand, ergebnis);
     return true;
-}
-
-std::string ordnerTeil(std::string_view pfad) {
-    std::size_t letzter = pfad.size();
-    while (letzter > 0 && !istTrenner(pfad[letzter - 1])) --letzter;
-    if (letzter == 0) return {};
-    std::size_t ende = letzter - 1;
-    while (ende > 0 && istTrenner(pfad[ende - 1])) --ende;
-    const bool nurWurzel = ende == 0;
-    const bool laufwerk = ende == 2 && pfad[1] == ':';
-    if (nurWurzel || laufwerk) return std::string(pfad.substr(0, letzter));
-    return std::string(pfad.substr(0, ende));
 }
 
 }  // namespace fuhrlog

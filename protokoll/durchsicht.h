@@ -42,12 +42,4 @@ using ZeilenBeobachter = std::function<void(const GeleseneZeile&)>;
 bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
                 const ZeilenBeobachter& beobachter = {});
 
-// Ordner eines Pfades: ohne letzten Bestandteil und die Trenner davor; "/" und "\" gelten
-// beide, ein Laufwerks- oder Wurzelanfang bleibt. Leer bei einem blossen Dateinamen.
-std::string ordnerTeil(std::string_view pfad);
-
-// masseKg eines zurueckgelesenen Auftrags: jede JSON-Zahl, zur Null hin abgeschnitten und an
-// den Grenzen von std::int64_t gesaettigt.
-std::int64_t masseAlsGanzzahl(const nlohmann::json& zahl);
-
 }  // namespace fuhrlog

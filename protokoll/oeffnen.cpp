@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "protokoll/durchsicht.h"
+#include "protokoll/pfad.h"
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"

@@ -1,5 +1,6 @@
 // Der reine Kern des Zuruecklesens: Ordner eines Pfades und Durchsicht von Bytes.
 #include "protokoll/durchsicht.h"
+#include "protokoll/pfad.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "protokoll/auftragsschluessel.h"
 #include "protokoll/zeilenformat.h"
 
 namespace fuhrlog {

@@ -2,11 +2,17 @@
 
 #include <algorithm>
 
-#include "protokoll/durchsicht.h"
-
 namespace fuhrlog::test {
 
 namespace {
+
+// Eigene Regel statt ordnerTeil des Schreibers: ein Fehler dort soll hier nicht gespiegelt
+// werden. Die Attrappe kennt nur absolute Pfade mit "/" und ohne doppelte Trenner.
+std::string ordnerTeil(const std::string& pfad) {
+    const std::size_t trenner = pfad.rfind('/');
+    if (trenner == std::string::npos) return {};
+    return trenner == 0 ? std::string("/") : pfad.substr(0, trenner);
+}
 
 // Wie bei einem Absturz: was unter einem verlorenen Eintrag lag, ist nicht mehr erreichbar.
 bool erreichbar(const Dateisystem& system, const std::string& pfad, const Absturz& absturz) {

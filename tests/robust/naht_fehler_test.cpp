@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "protokoll/durchsicht.h"
+#include "protokoll/pfad.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
