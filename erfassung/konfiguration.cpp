@@ -2,9 +2,7 @@
 #include <string>
 
 #include "erfassung/attribute.h"
-#include "erfassung/rueckrufe.h"
-#include "plugin/hostlog.h"
-#include "plugin/zustand.h"
+#include "erfassung/erfassung.h"
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/jsontext.h"
 
@@ -20,7 +18,7 @@ bool listeLeer(const scs::BenannterWert* liste) {
     return liste == nullptr || liste->name == nullptr;
 }
 
-void auftragErfassen(const scs::BenannterWert* liste) {
+void auftragErfassen(const scs::BenannterWert* liste, const Erfassungsziel& ziel) {
     // Das Fahrtenbuch ersetzt kaputtes UTF-8, bevor es schreibt; der Vergleich braucht dieselben
     // Bytes, sonst wuerde ein solcher Auftrag bei jeder Wiederholung neu geschrieben.
     const std::string von = utf8Ersetzen(textAttribut(liste, "source.city"));
@@ -31,35 +29,26 @@ void auftragErfassen(const scs::BenannterWert* liste) {
     // Der Wirt wiederholt die Konfiguration, auch nach einem Neuladen: nur ein anderer Auftrag
     // als der zuletzt geschriebene wird eine Zeile.
     const std::string schluessel =
-        auftragsSchluesselBilden(von, nach, ladung, masseKg, spielKennung);
-    if (protokoll.letzterAuftrag && *protokoll.letzterAuftrag == schluessel) return;
+        auftragsSchluesselBilden(von, nach, ladung, masseKg, ziel.spielKennung);
+    if (ziel.protokoll.letzterAuftrag && *ziel.protokoll.letzterAuftrag == schluessel) return;
 
     std::string fehler;
-    if (!protokoll.schreibeAuftrag(von, nach, ladung, masseKg, spielKennung, fehler)) {
-        melden(scs::kLogFehler, "Auftrag nicht geschrieben: " + fehler);
+    if (!ziel.protokoll.schreibeAuftrag(von, nach, ladung, masseKg, ziel.spielKennung, fehler)) {
+        ziel.melden(scs::kLogFehler, "Auftrag nicht geschrieben: " + fehler);
     }
-}
-
-void konfigurationErfassen(const scs::EreignisInfo* info) {
-    if (info == nullptr || !istAuftragsKonfiguration(*info)) return;
-    // Eine leere "job"-Konfiguration heisst: kein Auftrag aktiv. Derselbe Auftrag danach ist
-    // ein neuer.
-    if (listeLeer(info->attribute)) {
-        protokoll.letzterAuftrag.reset();
-        return;
-    }
-    auftragErfassen(info->attribute);
 }
 
 }  // namespace
 
-void aufKonfiguration(scs::EreignisId, const void* info, void*) noexcept {
-    try {
-        konfigurationErfassen(static_cast<const scs::EreignisInfo*>(info));
-    } catch (...) {
-        // Ohne Speicher geht dieses Ereignis verloren; der naechste gleiche Auftrag versucht es
-        // erneut, weil letzterAuftrag unveraendert ist.
+void konfigurationErfassen(const scs::EreignisInfo* info, const Erfassungsziel& ziel) {
+    if (info == nullptr || !istAuftragsKonfiguration(*info)) return;
+    // Eine leere "job"-Konfiguration heisst: kein Auftrag aktiv. Derselbe Auftrag danach ist
+    // ein neuer.
+    if (listeLeer(info->attribute)) {
+        ziel.protokoll.letzterAuftrag.reset();
+        return;
     }
+    auftragErfassen(info->attribute, ziel);
 }
 
 }  // namespace fuhrlog

@@ -3,9 +3,7 @@
 #include <string>
 
 #include "erfassung/attribute.h"
-#include "erfassung/rueckrufe.h"
-#include "plugin/hostlog.h"
-#include "plugin/zustand.h"
+#include "erfassung/erfassung.h"
 
 namespace fuhrlog {
 
@@ -23,7 +21,7 @@ std::int64_t inCents(std::int64_t betrag) {
     return betrag * 100;
 }
 
-void ablieferungErfassen(const scs::BenannterWert* liste) {
+void ablieferungErfassen(const scs::BenannterWert* liste, const Erfassungsziel& ziel) {
     const double streckeKm = zahlAttribut(liste, "distance.km");
     const std::int64_t fahrzeitMinuten = rundeKaufmaennisch(zahlAttribut(liste, "delivery.time"));
     // Erst auf den ganzen Betrag runden, dann skalieren: Cents sind immer Vielfache von 100.
@@ -31,35 +29,27 @@ void ablieferungErfassen(const scs::BenannterWert* liste) {
     const double schadenProzent = zahlAttribut(liste, "cargo.damage") * 100.0;
 
     std::string fehler;
-    if (!protokoll.schreibeAblieferung(streckeKm, fahrzeitMinuten, erloesCents, schadenProzent,
-                                       fehler)) {
-        melden(scs::kLogFehler, "Ablieferung nicht geschrieben: " + fehler);
+    if (!ziel.protokoll.schreibeAblieferung(streckeKm, fahrzeitMinuten, erloesCents, schadenProzent,
+                                            fehler)) {
+        ziel.melden(scs::kLogFehler, "Ablieferung nicht geschrieben: " + fehler);
     }
 }
 
-void abbruchErfassen() {
+void abbruchErfassen(const Erfassungsziel& ziel) {
     std::string fehler;
-    if (!protokoll.schreibeAbbruch(fehler)) {
-        melden(scs::kLogFehler, "Abbruch nicht geschrieben: " + fehler);
-    }
-}
-
-void spielereignisErfassen(const scs::EreignisInfo* info) {
-    if (info == nullptr) return;
-    if (idIst(*info, "job.delivered")) {
-        ablieferungErfassen(info->attribute);
-    } else if (idIst(*info, "job.cancelled")) {
-        abbruchErfassen();
+    if (!ziel.protokoll.schreibeAbbruch(fehler)) {
+        ziel.melden(scs::kLogFehler, "Abbruch nicht geschrieben: " + fehler);
     }
 }
 
 }  // namespace
 
-void aufSpielereignis(scs::EreignisId, const void* info, void*) noexcept {
-    try {
-        spielereignisErfassen(static_cast<const scs::EreignisInfo*>(info));
-    } catch (...) {
-        // Ohne Speicher geht dieses Ereignis verloren.
+void spielereignisErfassen(const scs::EreignisInfo* info, const Erfassungsziel& ziel) {
+    if (info == nullptr) return;
+    if (idIst(*info, "job.delivered")) {
+        ablieferungErfassen(info->attribute, ziel);
+    } else if (idIst(*info, "job.cancelled")) {
+        abbruchErfassen(ziel);
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "erfassung/rueckrufe.h"
 #include "fuzz/sicherstellen.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/scs_schnittstelle.h"
 #include "plugin/zustand.h"
 #include "protokoll/durchsicht.h"

@@ -1,7 +1,7 @@
 #include "plugin/verdrahtung.h"
 
-#include "erfassung/rueckrufe.h"
 #include "plugin/hostlog.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/zustand.h"
 
 namespace fuhrlog {

@@ -1,10 +1,13 @@
+#include "erfassung/erfassung.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <new>
 #include <string>
 
-#include "erfassung/rueckrufe.h"
+#include "plugin/hostlog.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/zustand.h"
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
@@ -26,10 +29,13 @@ Attribute auftrag(const char* von, const char* nach, const char* ladung, double 
     return a;
 }
 
+// Die Erfassung auf einem eigenen Fahrtenbuch mit eigener Spielkennung: beide verdecken hier
+// den Zustand des Prozesses, den die Tests nicht anfassen. Gemeldet wird ueber melden ins Log
+// des Testwirts.
 class Erfassung : public test::PluginPruefstand {
   protected:
     Erfassung() : pfad(fahrtenbuch("ets2.jsonl")) {
-        spielKennung = "eut2/1.14";
+        protokoll.uhr = &test::festeUhr;
         logRueckruf = wirt.satz("eut2", 0x1000e).log;
     }
     ~Erfassung() override {
@@ -42,14 +48,15 @@ class Erfassung : public test::PluginPruefstand {
         ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
     }
 
-    static void konfiguration(const char* id, const scs::BenannterWert* liste) {
+    Erfassungsziel ziel() { return {protokoll, spielKennung, &melden}; }
+    void konfiguration(const char* id, const scs::BenannterWert* liste) {
         const scs::EreignisInfo info = test::ereignis(id, liste);
-        aufKonfiguration(scs::kEreignisKonfiguration, &info, nullptr);
+        konfigurationErfassen(&info, ziel());
     }
-    static void konfiguration(Attribute a) { konfiguration("job", a.liste()); }
-    static void spiel(const char* id, const scs::BenannterWert* liste = nullptr) {
+    void konfiguration(Attribute a) { konfiguration("job", a.liste()); }
+    void spiel(const char* id, const scs::BenannterWert* liste = nullptr) {
         const scs::EreignisInfo info = test::ereignis(id, liste);
-        aufSpielereignis(scs::kEreignisSpielgeschehen, &info, nullptr);
+        spielereignisErfassen(&info, ziel());
     }
 
     std::vector<std::string> zeilen() const { return zeilenVon(pfad); }
@@ -62,16 +69,20 @@ class Erfassung : public test::PluginPruefstand {
         return ergebnis;
     }
 
-    static std::string auftragsZeile(std::uint64_t seq, const std::string& von,
-                                     const std::string& nach, const std::string& ladung,
-                                     const std::string& masse) {
+    std::string kopf(std::uint64_t seq, std::string_view art) const {
+        return "{\"v\":1,\"sid\":\"" + protokoll.stromkennung +
+               "\",\"seq\":" + std::to_string(seq) + ",\"zeit\":\"" +
+               std::string(test::kFesteZeit) + "\",\"art\":\"" + std::string(art) + "\"";
+    }
+    std::string auftragsZeile(std::uint64_t seq, const std::string& von, const std::string& nach,
+                              const std::string& ladung, const std::string& masse) {
         return kopf(seq, "auftrag") + ",\"von\":\"" + von + "\",\"nach\":\"" + nach +
                "\",\"ladung\":\"" + ladung + "\",\"masseKg\":" + masse +
                ",\"karte\":\"eut2/1.14\"}";
     }
-    static std::string ablieferZeile(std::uint64_t seq, const std::string& strecke,
-                                     const std::string& fahrzeit, const std::string& erloes,
-                                     const std::string& schaden) {
+    std::string ablieferZeile(std::uint64_t seq, const std::string& strecke,
+                              const std::string& fahrzeit, const std::string& erloes,
+                              const std::string& schaden) {
         return kopf(seq, "abgeliefert") + ",\"streckeKm\":" + strecke +
                ",\"fahrzeitMinuten\":" + fahrzeit + ",\"erloesCents\":" + erloes +
                ",\"schadenProzent\":" + schaden + "}";
@@ -79,6 +90,8 @@ class Erfassung : public test::PluginPruefstand {
 
     const std::string pfad;
     test::StoerPlattform stoer;
+    Protokoll protokoll;
+    std::string spielKennung = "eut2/1.14";
 };
 
 using Arten = std::vector<std::string>;
@@ -138,7 +151,7 @@ TEST_F(Erfassung, AndereKonfigurationenWerdenUebergangen) {
         konfiguration(id, fremd.liste());
     }
     konfiguration(nullptr, fremd.liste());
-    aufKonfiguration(scs::kEreignisKonfiguration, nullptr, nullptr);
+    konfigurationErfassen(nullptr, ziel());
     // Kein leeres "job" dazwischen: derselbe Auftrag bleibt unterdrueckt.
     konfiguration(auftrag("A", "B", "x", 1.0));
     EXPECT_EQ(arten(), (Arten{"auftrag"}));
@@ -240,7 +253,7 @@ TEST_F(Erfassung, NurDieBeidenEndereignisseWerdenGeschrieben) {
         spiel(id, beliebig.liste());
     }
     spiel(nullptr, beliebig.liste());
-    aufSpielereignis(scs::kEreignisSpielgeschehen, nullptr, nullptr);
+    spielereignisErfassen(nullptr, ziel());
     EXPECT_EQ(zeilen(), (std::vector<std::string>{kopf(1, "abgebrochen") + "}"}));
     EXPECT_TRUE(wirt.zeilen.empty());
 }
@@ -284,10 +297,14 @@ void werfendesLog(scs::LogTyp, const char*) {
 }
 
 TEST_F(Erfassung, EineAusnahmeDesWirtsVerlaesstDenRueckrufNicht) {
+    // Die Rueckrufe selbst, auf dem Fahrtenbuch des Prozesses, das hier nicht offen ist.
     logRueckruf = &werfendesLog;
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    spiel("job.cancelled");
-    EXPECT_EQ(protokoll.senke, nullptr);
+    Attribute a = auftrag("A", "B", "x", 1.0);
+    const scs::EreignisInfo konfig = test::ereignis("job", a.liste());
+    const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
+    aufKonfiguration(scs::kEreignisKonfiguration, &konfig, nullptr);
+    aufSpielereignis(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
+    EXPECT_EQ(fuhrlog::protokoll.senke, nullptr);
     scs::InitSatz satz = wirt.satz("unbekannt", 0x1000e);
     satz.log = &werfendesLog;
     EXPECT_EQ(scs_telemetry_init(scs::kTelemetrie101, &satz), scs::kNichtUnterstuetzt);

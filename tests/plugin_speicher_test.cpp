@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "erfassung/rueckrufe.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/zustand.h"
 #include "tests/hilfen/speicherstoerung.h"
 #include "tests/plugin_pruefstand.h"

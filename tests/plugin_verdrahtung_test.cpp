@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "erfassung/rueckrufe.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/verdrahtung.h"
 #include "plugin/zustand.h"
 #include "tests/plugin_pruefstand.h"

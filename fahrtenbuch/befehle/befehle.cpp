@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "fahrtenbuch/befehle/umgebung.h"
+#include "ablage/ablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/darstellung/text.h"
@@ -266,12 +266,13 @@ std::string aufruffehlerText(const CLI::ParseError& fehler) {
 }  // namespace
 
 std::vector<std::string> ueblicheFahrtenbuecher() {
-    const char* ordner = std::getenv("USERPROFILE");
-    if (ordner == nullptr) ordner = std::getenv("HOME");
-    if (ordner == nullptr) return {};
-    const char t = pfadTrenner();
-    const std::string basis = fmt::format("{}{}.fuhrlog{}spiel{}", ordner, t, t, t);
-    return {basis + "ets2.jsonl", basis + "ats.jsonl"};
+    std::vector<std::string> pfade;
+    for (const auto& spiel : bekannteSpiele) {
+        std::string pfad = protokollPfad(spiel.dateiName);
+        if (pfad.empty()) return {};
+        pfade.push_back(std::move(pfad));
+    }
+    return pfade;
 }
 
 int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,

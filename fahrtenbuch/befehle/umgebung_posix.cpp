@@ -3,10 +3,6 @@
 
 namespace fuhrlog {
 
-char pfadTrenner() {
-    return '/';
-}
-
 void konsoleEinrichten() {}
 
 }  // namespace fuhrlog

@@ -9,10 +9,6 @@
 
 namespace fuhrlog {
 
-char pfadTrenner() {
-    return '\\';
-}
-
 void konsoleEinrichten() {
     ::SetConsoleOutputCP(CP_UTF8);
     ::_setmode(::_fileno(stdout), _O_BINARY);

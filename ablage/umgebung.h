@@ -1,4 +1,4 @@
-// Was am Benutzerordner von der Plattform abhaengt; umgebung_posix.cpp und
+// Was am Ort des Fahrtenbuchs von der Plattform abhaengt; umgebung_posix.cpp und
 // umgebung_windows.cpp setzen es um, CMake waehlt eine davon.
 #pragma once
 

@@ -1,5 +1,5 @@
-// Die beiden Rueckrufe, die verbinden beim Wirt anmeldet. Sie schreiben in das eine
-// Fahrtenbuch und melden einen Schreibfehler im Log des Wirts; zum Wirt hin scheitern sie nie.
+// Die beiden Rueckrufe, die verbinden beim Wirt anmeldet. Sie binden die Erfassung an das eine
+// Fahrtenbuch, die Spielkennung und das Log des Wirts; zum Wirt hin scheitern sie nie.
 #pragma once
 
 #include "plugin/scs_schnittstelle.h"

@@ -2,7 +2,7 @@
 // einer fehlenden unterscheidet.
 #include <windows.h>
 
-#include "plugin/umgebung.h"
+#include "ablage/umgebung.h"
 
 namespace fuhrlog {
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "plugin/umgebung.h"
+#include "ablage/umgebung.h"
 
 namespace fuhrlog {
 

@@ -1,0 +1,34 @@
+// Wo das Fahrtenbuch eines Spiels liegt: Benutzerordner, Ordner der Fahrtenbuecher und
+// Dateiname. Plug-in und fahrtenbuch fragen beide hier, damit sie dieselbe Datei meinen.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuhrlog {
+
+struct BekanntesSpiel {
+    std::string_view spielId;    // wie das SDK das Spiel nennt
+    std::string_view dateiName;  // Name der Fahrtenbuchdatei ohne Endung
+    std::uint32_t mindestFassung;
+};
+
+// In dieser Reihenfolge verglichen. Erst ab der Mindestfassung meldet das Spiel Ablieferung
+// und Abbruch.
+inline constexpr std::array<BekanntesSpiel, 2> bekannteSpiele{{
+    {"eut2", "ets2", 0x1000e},
+    {"ats", "ats", 0x10001},
+}};
+
+// USERPROFILE, sonst HOME; leer gesetzt gilt als gesetzt. false, wenn keins gesetzt ist.
+bool benutzerOrdner(std::string& ordner);
+
+// Ordner der Fahrtenbuecher unter dem Benutzerordner: <benutzer>/.fuhrlog/spiel.
+std::string fahrtenbuchOrdner(std::string_view benutzer);
+
+// Voller Pfad des Fahrtenbuchs unter dem Benutzerordner; leer, wenn keiner gesetzt ist.
+std::string protokollPfad(std::string_view dateiName);
+
+}  // namespace fuhrlog
