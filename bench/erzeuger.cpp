@@ -10,6 +10,7 @@
 #include "protokoll/jsontext.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/stromkennung_zeit.h"
+#include "tests/hilfen/speichersenke.h"
 
 namespace fuhrlog::bench {
 
@@ -131,7 +132,7 @@ bool datensaetzeSchreiben(Protokoll& protokoll, Zufall& zufall, std::uint64_t an
 bool restBauen(const Protokoll& vorlage, Zufall& zufall, std::string& rest, std::string& fehler) {
     std::string zeile;
     Protokoll weiter;
-    weiter.senke = std::make_unique<SammelSenke>(zeile);
+    weiter.senke = std::make_unique<test::SpeicherSenke>(zeile);
     weiter.stromkennung = vorlage.stromkennung;
     weiter.letzteNummer = vorlage.letzteNummer;
     weiter.uhr = &erzeugerUhr;
@@ -151,7 +152,7 @@ std::string auftragsZeile(const Auftrag& auftrag, const std::string& stromkennun
                           std::uint64_t nummer) {
     std::string zeile;
     Protokoll protokoll;
-    protokoll.senke = std::make_unique<SammelSenke>(zeile);
+    protokoll.senke = std::make_unique<test::SpeicherSenke>(zeile);
     protokoll.stromkennung = stromkennung;
     protokoll.letzteNummer = nummer - 1;
     std::string fehler;

@@ -1,25 +1,12 @@
-// Senken fuer Messungen: eine, die nur sammelt, und eine, die ohne Festschreiben in eine
-// Datei schreibt.
+// Senke fuer Messungen, die ohne Festschreiben in eine Datei schreibt; die sammelnde ist
+// tests/hilfen/speichersenke.h.
 #pragma once
 
 #include <cstdio>
-#include <string>
 
 #include "protokoll/senke.h"
 
 namespace fuhrlog::bench {
-
-class SammelSenke final : public Senke {
-  public:
-    explicit SammelSenke(std::string& ziel) : ziel_(ziel) {}
-    bool schreiben(const char* daten, std::size_t laenge) override {
-        ziel_.append(daten, laenge);
-        return true;
-    }
-
-  private:
-    std::string& ziel_;
-};
 
 // Zum Erzeugen grosser Fahrtenbuecher: ein fsync je Zeile wuerde eine Million Zeilen Stunden
 // kosten, und die Bytes sind dieselben.

@@ -14,6 +14,10 @@ function(fuhrlog_test name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LIBS")
   add_executable(${name} ${arg_UNPARSED_ARGUMENTS})
   target_link_libraries(${name} PRIVATE ${arg_LIBS} GTest::gtest_main fuhrlog_schalter)
+  if(WIN32)
+    target_sources(${name} PRIVATE
+      "${PROJECT_SOURCE_DIR}/tests/hilfen/ohne_fehlerdialog_windows.cpp")
+  endif()
   if(CMAKE_CROSSCOMPILING)
     # Unter wine kostet jeder Prozessstart; ein Testlauf je Programm.
     add_test(NAME ${name} COMMAND ${name})

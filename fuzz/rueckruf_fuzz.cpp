@@ -16,10 +16,11 @@
 #include "protokoll/durchsicht.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/senke.h"
+#include "tests/hilfen/speichersenke.h"
 
 namespace {
 
-using fuhrlog::fuzz::SpeicherSenke;
+using fuhrlog::test::SpeicherSenke;
 
 using namespace fuhrlog;
 

@@ -4,9 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <string>
-
-#include "protokoll/senke.h"
 
 namespace fuhrlog::fuzz {
 
@@ -15,19 +12,6 @@ namespace fuhrlog::fuzz {
     std::fflush(stderr);
     std::abort();
 }
-
-// Sammelt, was der Schreiber bestaetigt haben will, ohne Datei.
-class SpeicherSenke final : public Senke {
-  public:
-    explicit SpeicherSenke(std::string& ziel) : ziel_(ziel) {}
-    bool schreiben(const char* daten, std::size_t laenge) override {
-        ziel_.append(daten, laenge);
-        return true;
-    }
-
-  private:
-    std::string& ziel_;
-};
 
 }  // namespace fuhrlog::fuzz
 

@@ -12,10 +12,11 @@
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
 #include "protokoll/zeilenpruefung.h"
+#include "tests/hilfen/speichersenke.h"
 
 namespace {
 
-using fuhrlog::fuzz::SpeicherSenke;
+using fuhrlog::test::SpeicherSenke;
 
 using fuhrlog::Zeilenkopf;
 

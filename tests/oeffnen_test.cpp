@@ -22,6 +22,7 @@ namespace fuhrlog {
 namespace {
 
 using test::kKeineDatei;
+using test::unbrauchbar;
 
 using namespace std::string_literals;
 using test::Aufruf;
@@ -59,11 +60,6 @@ std::string schluessel(std::string_view von, std::int64_t masseKg = 18250) {
 std::string ohneVorschub(std::string text) {
     text.pop_back();
     return text;
-}
-
-std::string unbrauchbar(std::string_view grund) {
-    return "Die Datei enthaelt eine vollstaendige, aber unbrauchbare Zeile (" + std::string(grund) +
-           "). Es wird nichts geschrieben und nichts geaendert.";
 }
 
 std::string eingespeisterSystemText() {

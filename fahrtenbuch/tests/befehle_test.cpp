@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <sstream>
 
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
+#include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog {
 namespace {
@@ -36,44 +35,6 @@ Lauf ausfuehren(std::vector<std::string> argumente) {
 bool enthaelt(const std::string& text, std::string_view teil) {
     return text.find(teil) != std::string::npos;
 }
-
-void umgebungSetzen(const char* name, const std::string& wert) {
-#ifdef _WIN32
-    _putenv_s(name, wert.c_str());
-#else
-    setenv(name, wert.c_str(), 1);
-#endif
-}
-
-void umgebungLoeschen(const char* name) {
-#ifdef _WIN32
-    _putenv_s(name, "");
-#else
-    unsetenv(name);
-#endif
-}
-
-// Stellt eine Umgebungsvariable nach dem Test wieder her; unter wine laufen alle Tests in
-// einem Prozess.
-class UmgebungMerken {
-  public:
-    explicit UmgebungMerken(const char* name) : name_(name) {
-        if (const char* wert = std::getenv(name)) alt_ = wert;
-    }
-    ~UmgebungMerken() {
-        if (alt_) {
-            umgebungSetzen(name_, *alt_);
-        } else {
-            umgebungLoeschen(name_);
-        }
-    }
-    UmgebungMerken(const UmgebungMerken&) = delete;
-    UmgebungMerken& operator=(const UmgebungMerken&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> alt_;
-};
 
 class Befehle : public ::testing::Test {
   protected:
@@ -165,9 +126,9 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
         ordner.unter("heim") + trenner + ".fuhrlog" + trenner + "spiel" + trenner;
     std::filesystem::create_directories(spiel);
     test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
-    const UmgebungMerken profil("USERPROFILE"), heim("HOME");
-    umgebungSetzen("USERPROFILE", ordner.unter("heim"));
-    umgebungSetzen("HOME", ordner.unter("woanders"));
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", ordner.unter("heim"));
+    test::umgebungSetzen("HOME", ordner.unter("woanders"));
     const Lauf lauf = ausfuehren({"pruefen"});
     EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
     EXPECT_TRUE(enthaelt(lauf.aus, "Fahrtenbuch \"" + spiel + "ets2.jsonl\"\n  Ergebnis:"))
@@ -178,7 +139,7 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
     EXPECT_EQ(bericht.rueckgabe, 0);
     EXPECT_TRUE(enthaelt(bericht.aus, "Bericht zum Fahrtenbuch \"" + spiel + "ets2.jsonl\""));
 
-    umgebungSetzen("USERPROFILE", ordner.unter("leer"));
+    test::umgebungSetzen("USERPROFILE", ordner.unter("leer"));
     const Lauf nichts = ausfuehren({"bericht"});
     EXPECT_EQ(nichts.rueckgabe, 2);
     EXPECT_TRUE(enthaelt(nichts.fehler, "Kein Fahrtenbuch gefunden"));

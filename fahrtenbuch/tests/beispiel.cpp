@@ -4,6 +4,7 @@
 
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
+#include "tests/hilfen/speichersenke.h"
 
 namespace fuhrlog::beispiel {
 
@@ -14,18 +15,6 @@ std::int64_t gUhrzeit = 0;
 std::int64_t uhrzeit() {
     return gUhrzeit;
 }
-
-class TextSenke final : public Senke {
-  public:
-    explicit TextSenke(std::string& ziel) : ziel_(ziel) {}
-    bool schreiben(const char* daten, std::size_t laenge) override {
-        ziel_.append(daten, laenge);
-        return true;
-    }
-
-  private:
-    std::string& ziel_;
-};
 
 // Gleichmaessig verteilte, aber feste Zahlen.
 class Wuerfel {
@@ -111,7 +100,7 @@ std::string imSpeicher(const std::vector<Schritt>& schritte) {
     std::string inhalt;
     Protokoll protokoll;
     protokoll.stromkennung = "5c0e9a17b2d43f68";
-    protokoll.senke = std::make_unique<TextSenke>(inhalt);
+    protokoll.senke = std::make_unique<test::SpeicherSenke>(inhalt);
     std::string fehler;
     schreiben(protokoll, schritte, fehler);
     return inhalt;

@@ -10,6 +10,7 @@
 
 #include "protokoll/jsontext.h"
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/robust/journal_hilfen.h"
 
@@ -19,11 +20,6 @@ namespace {
 using namespace std::string_literals;
 
 constexpr std::uint64_t kGroesste = std::numeric_limits<std::uint64_t>::max();
-
-std::string unbrauchbar(std::string_view grund) {
-    return "Die Datei enthaelt eine vollstaendige, aber unbrauchbare Zeile (" + std::string(grund) +
-           "). Es wird nichts geschrieben und nichts geaendert.";
-}
 
 std::int64_t festeUhr() {
     return 1700000000;
