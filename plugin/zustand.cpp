@@ -2,10 +2,10 @@
 
 namespace fuhrlog {
 
-constinit scs::LogFunktion logRueckruf = nullptr;
-constinit bool laeuft = false;
-constinit std::string spielKennung;
+FUHRLOG_CONSTINIT scs::LogFunktion logRueckruf = nullptr;
+FUHRLOG_CONSTINIT bool laeuft = false;
+FUHRLOG_CONSTINIT std::string spielKennung;
 // Beim Entladen zerstoert; das schliesst eine noch offene Datei.
-constinit Protokoll protokoll;
+FUHRLOG_CONSTINIT Protokoll protokoll;
 
 }  // namespace fuhrlog

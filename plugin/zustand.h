@@ -11,12 +11,12 @@
 namespace fuhrlog {
 
 // Die Log-Funktion des Wirts aus dem Init-Satz; nullptr vor Init und nach dem Beenden.
-extern constinit scs::LogFunktion logRueckruf;
+extern FUHRLOG_CONSTINIT scs::LogFunktion logRueckruf;
 // Nur nach einem Init, das bis zum Ende durchlief.
-extern constinit bool laeuft;
+extern FUHRLOG_CONSTINIT bool laeuft;
 // Spielkennung wie "eut2/1.14"; das Beenden laesst sie stehen, das naechste Init ersetzt sie.
-extern constinit std::string spielKennung;
+extern FUHRLOG_CONSTINIT std::string spielKennung;
 // Das eine Fahrtenbuch; geoeffnet und geschlossen nur ueber verbinden und trennen.
-extern constinit Protokoll protokoll;
+extern FUHRLOG_CONSTINIT Protokoll protokoll;
 
 }  // namespace fuhrlog

@@ -1,7 +1,6 @@
 #include "wirt/wirt.h"
 
 #include <cstdio>
-#include <exception>
 #include <variant>
 
 namespace fuhrlog::wirt {
@@ -12,27 +11,27 @@ namespace {
 Wirt* aktiverWirt = nullptr;
 
 // Das Plug-in ruft ueber eine C-Grenze: keine Ausnahme darf zurueck.
-void logBrucke(scs::LogTyp typ, const char* text) noexcept {
+void logBruecke(scs::LogTyp typ, const char* text) noexcept {
     try {
         if (aktiverWirt != nullptr) aktiverWirt->log(typ, text);
-    } catch (const std::exception&) {
+    } catch (...) {
         std::fputs("wirt: Log-Zeile ohne Speicher verloren\n", stdout);
     }
 }
 
-scs::Ergebnis anmeldeBrucke(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
-                            void* kontext) noexcept {
+scs::Ergebnis anmeldeBruecke(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
+                             void* kontext) noexcept {
     try {
         if (aktiverWirt != nullptr) return aktiverWirt->anmelden(ereignis, rueckruf, kontext);
-    } catch (const std::exception&) {
+    } catch (...) {
     }
     return scs::kAllgemeinerFehler;
 }
 
-scs::Ergebnis abmeldeBrucke(scs::EreignisId ereignis) noexcept {
+scs::Ergebnis abmeldeBruecke(scs::EreignisId ereignis) noexcept {
     try {
         if (aktiverWirt != nullptr) return aktiverWirt->abmelden(ereignis);
-    } catch (const std::exception&) {
+    } catch (...) {
     }
     return scs::kAllgemeinerFehler;
 }
@@ -194,9 +193,9 @@ void Wirt::init(const Init& init) {
     satz.spielName = "fuhrlog-wirt";
     satz.spielId = init.spiel.c_str();
     satz.spielFassung = init.fassung;
-    satz.log = init.mitLog ? &logBrucke : nullptr;
-    satz.anmelden = &anmeldeBrucke;
-    satz.abmelden = &abmeldeBrucke;
+    satz.log = init.mitLog ? &logBruecke : nullptr;
+    satz.anmelden = &anmeldeBruecke;
+    satz.abmelden = &abmeldeBruecke;
     const scs::Ergebnis ergebnis = initFunktion_(init.api, &satz);
     zeileAusgeben("wirt: init " + init.spiel + " " + fassungText(init.fassung) + " (API " +
                   fassungText(init.api) + (init.mitLog ? "" : ", ohne Log") + ") -> " +
@@ -267,18 +266,18 @@ int Wirt::spielen(const std::vector<SkriptZeile>& schritte) {
     int ausgang = kAusgangGut;
     for (const SkriptZeile& zeile : schritte) {
         const Schritt& schritt = zeile.schritt;
-        if (const auto* s = std::get_if<Init>(&schritt))
-            init(*s);
+        if (const auto* i = std::get_if<Init>(&schritt))
+            init(*i);
         else if (std::holds_alternative<Shutdown>(schritt))
             shutdown();
-        else if (const auto* s = std::get_if<Konfiguration>(&schritt))
-            konfiguration(*s);
-        else if (const auto* s = std::get_if<Spielereignis>(&schritt))
-            spielereignis(*s);
-        else if (const auto* s = std::get_if<AnmeldungAblehnen>(&schritt))
-            ablehnen(*s);
-        else if (const auto* s = std::get_if<Auftraege>(&schritt)) {
-            if (!auftraege(*s)) ausgang = kAusgangUnbestaetigt;
+        else if (const auto* k = std::get_if<Konfiguration>(&schritt))
+            konfiguration(*k);
+        else if (const auto* e = std::get_if<Spielereignis>(&schritt))
+            spielereignis(*e);
+        else if (const auto* a = std::get_if<AnmeldungAblehnen>(&schritt))
+            ablehnen(*a);
+        else if (const auto* f = std::get_if<Auftraege>(&schritt)) {
+            if (!auftraege(*f)) ausgang = kAusgangUnbestaetigt;
         } else if (std::holds_alternative<Entladen>(schritt)) {
             zeileAusgeben(entladen() ? "wirt: entladen"
                                      : "wirt: entladen, bleibt aber im Speicher");
