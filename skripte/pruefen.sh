@@ -17,7 +17,7 @@ for preset in linux linux-san windows; do
   cmake --build --preset "$preset"
   status=0
   ctest --preset "$preset" | tee "$protokoll" || status=$?
-  # "100% tests passed, 0 tests failed out of 174"
+  # ctest schliesst mit "100% tests passed, 0 tests failed out of N"
   zeile=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$protokoll" | tail -n 1)
   if [ -n "$zeile" ]; then
     fehl=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$zeile")
