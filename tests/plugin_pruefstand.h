@@ -36,12 +36,7 @@ class PluginPruefstand : public ::testing::Test {
         scs_telemetry_shutdown();
         // Unter wine laufen alle Tests in einem Prozess: nichts darf in den naechsten tragen.
         spielKennung.clear();
-        protokoll.pfad.clear();
-        protokoll.stromkennung.clear();
-        protokoll.letzteNummer = 0;
-        protokoll.letzterAuftrag.reset();
-        protokoll.gestoert = false;
-        protokoll.uhr = nullptr;
+        protokoll = Protokoll{};
     }
 
     // Wo das Fahrtenbuch unter dem Benutzerordner liegen muss.
