@@ -1,11 +1,12 @@
 // Der reine Kern des Zuruecklesens: Ordner eines Pfades und Durchsicht von Bytes.
 #include "protokoll/durchsicht.h"
-#include "protokoll/pfad.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "protokoll/pfad.h"
 
 namespace fuhrlog {
 namespace {
