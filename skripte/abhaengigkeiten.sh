@@ -12,6 +12,8 @@ pakete=(
   clang libclang-rt-14-dev
   # Messungen: GNU time fuer den Spitzenspeicher
   time
+  # Paket fuer Spieler: zip auspacken, Fassungsressource zuruecklesen (wrestool)
+  unzip icoutils
 )
 
 fehlend=()

@@ -1,6 +1,8 @@
 # Prueft die fertige Plug-in-Bibliothek: sie fuehrt genau die beiden Einstiegspunkte aus, und
 # die DLL fuehrt nur DLLs ein, die jedes Windows mitbringt.
 # cmake -DBIBLIOTHEK=<datei> -DWERKZEUG=<nm|objdump> -DFORMAT=<elf|pe> -P ausfuhr_pruefen.cmake
+# Fuer elf zusaetzlich -DOBJDUMP=<objdump> -DGLIBC_HOECHSTENS=<2.xx>: dann braucht die .so nur
+# die C-Bibliothek, keine C++-Laufzeit und keine glibc nach GLIBC_HOECHSTENS.
 cmake_minimum_required(VERSION 3.25)
 
 set(erwarteteAusfuhr scs_telemetry_init scs_telemetry_shutdown)
@@ -25,6 +27,36 @@ function(vergleichen was gefunden erwartet)
   endif()
 endfunction()
 
+# Was die .so zum Laden braucht: nur Teile von glibc, in keiner Fassung nach GLIBC_HOECHSTENS.
+function(laufzeit_pruefen)
+  set(erlaubt libc.so.6 libm.so.6 ld-linux-x86-64.so.2)
+  werkzeug_laufen(zeilen "${OBJDUMP}" -p "${BIBLIOTHEK}")
+  foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "^ *NEEDED +([^ \n]+)")
+      if(NOT CMAKE_MATCH_1 IN_LIST erlaubt)
+        message(FATAL_ERROR "${BIBLIOTHEK} braucht ${CMAKE_MATCH_1}; erlaubt: ${erlaubt}")
+      endif()
+    endif()
+  endforeach()
+  werkzeug_laufen(zeilen "${OBJDUMP}" -T "${BIBLIOTHEK}")
+  set(hoechste "0")
+  foreach(zeile IN LISTS zeilen)
+    if(zeile MATCHES "\\((GLIBCXX|CXXABI|GCC)_[0-9.]+\\) +([^ \n]+)")
+      message(FATAL_ERROR "${BIBLIOTHEK} braucht die C++-Laufzeit oder libgcc: ${zeile}")
+    elseif(zeile MATCHES "\\(GLIBC_([0-9.]+)\\) +([^ \n]+)")
+      if(CMAKE_MATCH_1 VERSION_GREATER hoechste)
+        set(hoechste "${CMAKE_MATCH_1}")
+        set(wofuer "${CMAKE_MATCH_2}")
+      endif()
+    endif()
+  endforeach()
+  if(hoechste VERSION_GREATER GLIBC_HOECHSTENS)
+    message(FATAL_ERROR "${BIBLIOTHEK} braucht glibc ${hoechste} (${wofuer}), "
+                        "zugesagt ist ${GLIBC_HOECHSTENS}")
+  endif()
+  message(STATUS "aelteste glibc: ${hoechste} (wegen ${wofuer})")
+endfunction()
+
 if(FORMAT STREQUAL "elf")
   werkzeug_laufen(zeilen "${WERKZEUG}" -D --defined-only "${BIBLIOTHEK}")
   set(ausfuhr "")
@@ -35,6 +67,9 @@ if(FORMAT STREQUAL "elf")
     endif()
   endforeach()
   vergleichen("Ausfuhr" "${ausfuhr}" "${erwarteteAusfuhr}")
+  if(DEFINED GLIBC_HOECHSTENS)
+    laufzeit_pruefen()
+  endif()
 elseif(FORMAT STREQUAL "pe")
   werkzeug_laufen(zeilen "${WERKZEUG}" -p "${BIBLIOTHEK}")
   set(ausfuhr "")
