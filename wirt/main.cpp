@@ -1,4 +1,4 @@
-// fuhrlog-wirt [--setze NAME=WERT]... [--entferne NAME]... PLUGIN SKRIPT
+// fuhrlog-wirt [--setze NAME=WERT]... [--entferne NAME]... PLUGIN SKRIPT, oder --help, --version
 // Spielt eine Sitzung aus SKRIPT mit dem Plug-in PLUGIN ab; Aufbau und Exit-Codes in
 // wirt/README.md.
 #include <cstdio>
@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "fuhrlog_fassung.h"
 #include "wirt/bibliothek.h"
 #include "wirt/skript.h"
 #include "wirt/wirt.h"
@@ -17,8 +18,12 @@ using namespace fuhrlog::wirt;
 
 constexpr const char* kAufruf =
     "Aufruf: fuhrlog-wirt [--setze NAME=WERT]... [--entferne NAME]... PLUGIN SKRIPT\n"
+    "        fuhrlog-wirt --help | -h | --hilfe | hilfe | --version\n"
+    "Spielt eine Sitzung aus SKRIPT mit dem Plug-in PLUGIN ab, wie das Spiel es laedt.\n"
     "  --setze NAME=WERT  Umgebungsvariable fuer das Plug-in setzen (vor dem Laden)\n"
     "  --entferne NAME    Umgebungsvariable entfernen (vor dem Laden)\n"
+    "  --help, -h, --hilfe, hilfe  diese Hilfe\n"
+    "  --version          Fassung zeigen\n"
     "Exit-Codes: 0 gespielt, 1 Aufruf falsch, 2 Skript ungueltig, 3 Plug-in nicht ladbar,\n"
     "            4 ein Datensatz aus \"auftraege\" unbestaetigt\n";
 
@@ -33,25 +38,56 @@ struct Aufruf {
     std::vector<std::string> pfade;
 };
 
-bool aufrufLesen(int argc, char** argv, Aufruf& aufruf) {
+enum class Auftrag { spielen, hilfe, fassung };
+
+bool istHilfe(const std::string& argument) {
+    return argument == "--help" || argument == "-h" || argument == "--hilfe" || argument == "hilfe";
+}
+
+// false mit Grund in fehler, wenn der Aufruf nicht stimmt.
+bool aufrufLesen(int argc, char** argv, Aufruf& aufruf, Auftrag& auftrag, std::string& fehler) {
+    auftrag = Auftrag::spielen;
+    if (argc == 2 && istHilfe(argv[1])) {
+        auftrag = Auftrag::hilfe;
+        return true;
+    }
+    if (argc == 2 && std::string(argv[1]) == "--version") {
+        auftrag = Auftrag::fassung;
+        return true;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         const bool setzen = argument == "--setze";
         if ((setzen || argument == "--entferne") && i + 1 < argc) {
             std::string wert = argv[++i];
             const auto gleich = wert.find('=');
-            if (setzen && (gleich == std::string::npos || gleich == 0)) return false;
-            if (!setzen && (wert.empty() || gleich != std::string::npos)) return false;
+            if (setzen && (gleich == std::string::npos || gleich == 0)) {
+                fehler = "--setze braucht NAME=WERT, nicht \"" + wert + "\".";
+                return false;
+            }
+            if (!setzen && (wert.empty() || gleich != std::string::npos)) {
+                fehler = "--entferne braucht einen NAME, nicht \"" + wert + "\".";
+                return false;
+            }
             aufruf.umgebung.push_back(
                 setzen ? Umgebung{true, wert.substr(0, gleich), wert.substr(gleich + 1)}
                        : Umgebung{false, wert, {}});
-        } else if (argument.rfind("--", 0) == 0) {
+        } else if (argument == "--setze" || argument == "--entferne") {
+            fehler = argument + " ohne Wert.";
+            return false;
+        } else if (argument.rfind("--", 0) == 0 || argument == "-h") {
+            fehler = "unbekannte Option \"" + argument + "\".";
             return false;
         } else {
             aufruf.pfade.push_back(argument);
         }
     }
-    return aufruf.pfade.size() == 2;
+    if (aufruf.pfade.size() != 2) {
+        fehler = "Es braucht genau zwei Angaben, PLUGIN und SKRIPT; gegeben: " +
+                 std::to_string(aufruf.pfade.size()) + ".";
+        return false;
+    }
+    return true;
 }
 
 bool dateiLesen(const std::string& pfad, std::string& inhalt) {
@@ -79,9 +115,20 @@ bool umgebungAnwenden(const std::vector<Umgebung>& umgebung) {
 int main(int argc, char** argv) {
     ausgabeBinaer();
     Aufruf aufruf;
-    if (!aufrufLesen(argc, argv, aufruf)) {
+    Auftrag auftrag = Auftrag::spielen;
+    std::string falsch;
+    if (!aufrufLesen(argc, argv, aufruf, auftrag, falsch)) {
+        std::fprintf(stderr, "fuhrlog-wirt: %s\n", falsch.c_str());
         std::fputs(kAufruf, stderr);
         return kAusgangAufruf;
+    }
+    if (auftrag == Auftrag::hilfe) {
+        std::fputs(kAufruf, stdout);
+        return kAusgangGut;
+    }
+    if (auftrag == Auftrag::fassung) {
+        std::puts("fuhrlog-wirt " FUHRLOG_FASSUNG);
+        return kAusgangGut;
     }
     const std::string& pluginPfad = aufruf.pfade[0];
     const std::string& skriptPfad = aufruf.pfade[1];

@@ -17,6 +17,7 @@
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
+#include "fuhrlog_fassung.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {
@@ -228,6 +229,67 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     return ablehnungenMelden(auswertungen, fehler);
 }
 
+// Der feste Ort des Berichts ohne Befehl; leer ohne Benutzerordner.
+std::string berichtsOrt() {
+    const char* ordner = std::getenv("USERPROFILE");
+    if (ordner == nullptr) ordner = std::getenv("HOME");
+    if (ordner == nullptr) return {};
+    const char t = pfadTrenner();
+    return fmt::format("{}{}.fuhrlog{}bericht.html", ordner, t, t);
+}
+
+// Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht aller gefundenen Fahrtenbuecher
+// an einem festen Ort, der Browser zeigt ihn.
+int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+    const std::vector<std::string> ueblich = ueblicheFahrtenbuecher();
+    const std::string ziel = berichtsOrt();
+    if (ueblich.empty() || ziel.empty()) {
+        fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
+        return kNichtLesbar;
+    }
+    std::vector<std::string> pfade;
+    for (const std::string& pfad : ueblich) {
+        if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
+    }
+    if (pfade.empty()) {
+        aus << "Kein Fahrtenbuch gefunden. Gesucht:\n";
+        for (const std::string& pfad : ueblich) aus << "  " << konsolenSicher(pfad) << "\n";
+        aus << "Das Plug-in legt das Fahrtenbuch an, sobald das Spiel mit ihm startet. Liegt\n"
+               "fuhrlog im Ordner plugins des Spiels (siehe LIESMICH.txt)? Im Log des Spiels\n"
+               "steht dann \"fuhrlog: laeuft. Schreibt nach ...\".\n";
+        return kNichtLesbar;
+    }
+    std::vector<Auswertung> auswertungen;
+    if (!auswerten(pfade, auswertungen, {}, fehler)) return kNichtLesbar;
+    std::vector<BerichtsTeil> teile;
+    for (const Auswertung& a : auswertungen) {
+        teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung});
+    }
+    std::error_code ordnerFehler;
+    std::filesystem::create_directories(std::filesystem::path(ziel).parent_path(), ordnerFehler);
+    if (!ausgabeSchreiben(ziel, htmlBericht(teile), pfade, fehler)) return kNichtLesbar;
+    for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";
+    aus << "Bericht: " << konsolenSicher(ziel) << "\n";
+    std::string zeigfehler;
+    if (arbeitsplatz.zeigen(ziel, zeigfehler)) {
+        aus << "Er ist im Browser geoeffnet.\n";
+    } else if (zeigfehler.empty()) {
+        aus << "Die Datei im Browser oeffnen, um ihn zu sehen.\n";
+    } else {
+        aus << "Er liess sich nicht im Browser oeffnen (" << konsolenSicher(zeigfehler)
+            << "); die Datei von Hand oeffnen.\n";
+    }
+    return ablehnungenMelden(auswertungen, fehler);
+}
+
+// Nach einem Doppelklick verschwaende das Fenster mit dem Programm, bevor jemand liest.
+int fensterOffenHalten(int ergebnis, std::ostream& aus, Arbeitsplatz& arbeitsplatz) {
+    if (!arbeitsplatz.eigeneKonsole()) return ergebnis;
+    aus << "\nZum Schliessen eine Taste druecken.\n" << std::flush;
+    arbeitsplatz.aufTasteWarten();
+    return ergebnis;
+}
+
 void deutscheHilfe(CLI::App& app) {
     const auto formatierer = app.get_formatter();
     formatierer->label("Usage", "Aufruf");
@@ -246,9 +308,6 @@ void deutscheHilfe(CLI::App& app) {
 std::string aufruffehlerText(const CLI::ParseError& fehler) {
     const std::string text = fehler.what();
     if (dynamic_cast<const CLI::RequiredError*>(&fehler) != nullptr) {
-        if (text.find("subcommand") != std::string::npos) {
-            return "Es fehlt ein Befehl: pruefen, bericht, csv oder html.";
-        }
         const auto ende = text.find(" is required");
         return "Es fehlt die Angabe " + text.substr(0, ende) + ".";
     }
@@ -261,6 +320,59 @@ std::string aufruffehlerText(const CLI::ParseError& fehler) {
         return "Zu dieser Angabe fehlt ein Wert (" + text + ").";
     }
     return "Aufruf nicht verstanden (" + text + ").";
+}
+
+constexpr const char* kRueckgabe =
+    "Rueckgabe: 0 brauchbar, 1 vom Plug-in abgelehnt (Bericht nur bis zur ersten "
+    "unbrauchbaren Zeile), 2 nicht lesbar, nichts gefunden oder falscher Aufruf.";
+
+void hilfeEinrichten(CLI::App& app) {
+    app.set_help_flag("-h,--help,--hilfe", "Diese Hilfe zeigen");
+    app.footer(kRueckgabe);
+}
+
+std::string befehlsListe(const CLI::App& app) {
+    std::string liste;
+    for (const CLI::App* befehl : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (!liste.empty()) liste += ", ";
+        liste += befehl->get_name();
+    }
+    return liste;
+}
+
+// Ein Wort an der Stelle des Befehls, das keiner ist.
+bool unbekannterBefehl(const CLI::App& app, const CLI::ParseError& falsch, std::ostream& fehler) {
+    if (dynamic_cast<const CLI::ExtrasError*>(&falsch) == nullptr) return false;
+    if (!app.get_subcommands().empty()) return false;
+    const std::string text = falsch.what();
+    const auto doppelpunkt = text.find(": ");
+    if (doppelpunkt == std::string::npos) return false;
+    const std::string wort =
+        text.substr(doppelpunkt + 2, text.find(' ', doppelpunkt + 2) - (doppelpunkt + 2));
+    if (wort.empty() || wort[0] == '-') return false;
+    fehler << "fahrtenbuch: unbekannter Befehl \"" << konsolenSicher(wort)
+           << "\". Befehle: " << befehlsListe(app) << ". Hilfe: fahrtenbuch --help\n";
+    return true;
+}
+
+// Die Hilfe des ganzen Programms oder eines Befehls.
+int hilfeZeigen(const CLI::App& app, const std::string& befehl, std::ostream& aus,
+                std::ostream& fehler) {
+    // app.help() zeigte hier die Hilfe von "hilfe" selbst, weil es der gewaehlte Befehl ist.
+    if (befehl.empty()) {
+        aus << app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal);
+        return kBrauchbar;
+    }
+    for (const CLI::App* b : app.get_subcommands([](const CLI::App*) { return true; })) {
+        if (b->get_name() == befehl) {
+            aus << b->get_formatter()->make_help(b, app.get_name() + " " + befehl,
+                                                 CLI::AppFormatMode::Normal);
+            return kBrauchbar;
+        }
+    }
+    fehler << "fahrtenbuch: unbekannter Befehl \"" << konsolenSicher(befehl)
+           << "\". Befehle: " << befehlsListe(app) << ".\n";
+    return kNichtLesbar;
 }
 
 }  // namespace
@@ -277,24 +389,33 @@ std::vector<std::string> ueblicheFahrtenbuecher() {
 
 int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
                           std::ostream& fehler) {
+    return fahrtenbuchAusfuehren(argc, argv, aus, fehler, systemArbeitsplatz());
+}
+
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
     CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
                  "fahrtenbuch");
     deutscheHilfe(app);
     app.option_defaults()->group("Optionen");
-    app.set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
-    app.require_subcommand(1);
+    hilfeEinrichten(app);
+    app.set_version_flag("--version", std::string("fahrtenbuch ") + FUHRLOG_FASSUNG,
+                         "Fassung zeigen");
+    app.require_subcommand(0, 1);
     app.footer(
-        "Ohne DATEI: die Fahrtenbuecher beider Spiele unter USERPROFILE (sonst HOME), "
-        ".fuhrlog/spiel/ets2.jsonl und ats.jsonl.\n"
-        "Rueckgabe: 0 brauchbar, 1 vom Plug-in abgelehnt (Bericht nur bis zur ersten "
-        "unbrauchbaren Zeile), 2 nicht lesbar oder falscher Aufruf.");
+        std::string("Ohne Befehl (auch nach einem Doppelklick): der HTML-Bericht aller "
+                    "Fahrtenbuecher nach .fuhrlog/bericht.html im Benutzerordner; unter Windows "
+                    "oeffnet ihn der Browser.\n"
+                    "Ohne DATEI: die Fahrtenbuecher beider Spiele unter USERPROFILE (sonst HOME), "
+                    ".fuhrlog/spiel/ets2.jsonl und ats.jsonl.\n") +
+        kRueckgabe);
 
     std::optional<std::string> datei;
     std::optional<std::string> ausgabe;
     std::string htmlAusgabe;
     const auto dateiAngabe = [&datei](CLI::App* befehl) {
         befehl->group("Befehle");
-        befehl->set_help_flag("-h,--hilfe", "Diese Hilfe zeigen");
+        hilfeEinrichten(*befehl);
         befehl->add_option("DATEI", datei, "Fahrtenbuch (.jsonl)")->type_name("")->group("Angaben");
     };
     CLI::App* pruefen =
@@ -309,19 +430,27 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     CLI::App* html = app.add_subcommand("html", "Bericht als eine eigenstaendige HTML-Datei");
     dateiAngabe(html);
     html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
+    CLI::App* hilfe = app.add_subcommand("hilfe", "Diese Hilfe zeigen, mit BEFEHL die des Befehls");
+    hilfe->group("Befehle");
+    hilfeEinrichten(*hilfe);
+    std::string hilfeZu;
+    hilfe->add_option("BEFEHL", hilfeZu, "Befehl")->type_name("")->group("Angaben");
 
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& hilfe) {
-        return app.exit(hilfe, aus, fehler);
+    } catch (const CLI::Success& hilfeOderFassung) {
+        return app.exit(hilfeOderFassung, aus, fehler);
     } catch (const CLI::ParseError& falsch) {
-        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --hilfe\n";
+        if (unbekannterBefehl(app, falsch, fehler)) return kNichtLesbar;
+        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --help\n";
         return kNichtLesbar;
     }
+    if (*hilfe) return hilfeZeigen(app, hilfeZu, aus, fehler);
     if (*pruefen) return pruefenBefehl(datei, aus, fehler);
     if (*bericht) return berichtBefehl(datei, aus, fehler);
     if (*csv) return csvBefehl(datei, ausgabe, aus, fehler);
-    return htmlBefehl(datei, htmlAusgabe, fehler);
+    if (*html) return htmlBefehl(datei, htmlAusgabe, fehler);
+    return fensterOffenHalten(berichtZeigen(aus, fehler, arbeitsplatz), aus, arbeitsplatz);
 }
 
 }  // namespace fuhrlog

@@ -1,10 +1,12 @@
-// Die Befehlszeile von fahrtenbuch: pruefen, bericht, csv, html. Ein Fahrtenbuch wird nur
-// gelesen, nie geschrieben oder gekuerzt.
+// Die Befehlszeile von fahrtenbuch: pruefen, bericht, csv, html, hilfe, und ohne Befehl der
+// HTML-Bericht an festem Ort. Ein Fahrtenbuch wird nur gelesen, nie geschrieben oder gekuerzt.
 #pragma once
 
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "fahrtenbuch/befehle/arbeitsplatz.h"
 
 namespace fuhrlog {
 
@@ -12,6 +14,9 @@ namespace fuhrlog {
 // ersten unbrauchbaren Zeile); 2: nicht lesbar, nichts gefunden oder falscher Aufruf.
 int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
                           std::ostream& fehler);
+// Dasselbe mit einem eigenen Arbeitsplatz (Browser, Konsolenfenster) fuer den Lauf ohne Befehl.
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz);
 
 // Die Fahrtenbuecher beider Spiele unter dem Benutzerordner; leer ohne Benutzerordner.
 std::vector<std::string> ueblicheFahrtenbuecher();

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
@@ -188,26 +189,145 @@ TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
     EXPECT_EQ(dateiLesen(journal), inhalt);
 }
 
-TEST(BefehlsZeile, DeutscheHilfeUndFehler) {
-    const Lauf hilfe = ausfuehren({"--hilfe"});
-    EXPECT_EQ(hilfe.rueckgabe, 0);
-    EXPECT_TRUE(enthaelt(hilfe.aus, "Aufruf"));
-    EXPECT_TRUE(enthaelt(hilfe.aus, "pruefen"));
+TEST(BefehlsZeile, HilfeAufJederEbene) {
+    const struct {
+        std::vector<std::string> argumente;
+        const char* aufruf;
+    } faelle[] = {
+        {{"--help"}, "Aufruf: fahrtenbuch [OPTIONEN] [BEFEHL]"},
+        {{"-h"}, "Aufruf: fahrtenbuch [OPTIONEN] [BEFEHL]"},
+        {{"--hilfe"}, "Aufruf: fahrtenbuch [OPTIONEN] [BEFEHL]"},
+        {{"hilfe"}, "Aufruf: fahrtenbuch [OPTIONEN] [BEFEHL]"},
+        {{"bericht", "--help"}, "Aufruf: fahrtenbuch bericht [OPTIONEN] [DATEI]"},
+        {{"csv", "-h"}, "Aufruf: fahrtenbuch csv [OPTIONEN] [DATEI]"},
+        {{"hilfe", "html"}, "Aufruf: fahrtenbuch html [OPTIONEN] [DATEI]"},
+        {{"pruefen", "x.jsonl", "--hilfe"}, "Aufruf: fahrtenbuch pruefen"},
+    };
+    for (const auto& fall : faelle) {
+        const Lauf lauf = ausfuehren(fall.argumente);
+        EXPECT_EQ(lauf.rueckgabe, 0) << fall.aufruf;
+        EXPECT_TRUE(enthaelt(lauf.aus, fall.aufruf)) << lauf.aus;
+        EXPECT_TRUE(enthaelt(lauf.aus, "Rueckgabe: 0 brauchbar, 1 ")) << lauf.aus;
+        EXPECT_EQ(lauf.fehler, "");
+    }
+    EXPECT_TRUE(enthaelt(ausfuehren({"hilfe"}).aus, "Ohne Befehl"));
+}
 
+TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
     const struct {
         std::vector<std::string> argumente;
         const char* meldung;
     } faelle[] = {
-        {{}, "Es fehlt ein Befehl"},
+        {{"fahren"},
+         "fahrtenbuch: unbekannter Befehl \"fahren\". Befehle: pruefen, bericht, csv, html, "
+         "hilfe."},
+        {{"hilfe", "fahren"}, "unbekannter Befehl \"fahren\"."},
+        {{"--gibts"}, "Unerwartete Angabe: --gibts."},
         {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe"},
         {{"bericht", "a", "b"}, "Unerwartete Angabe: b"},
-        {{"fahren"}, "Es fehlt ein Befehl: pruefen, bericht, csv oder html."},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf = ausfuehren(fall.argumente);
-        EXPECT_EQ(lauf.rueckgabe, 2);
+        EXPECT_EQ(lauf.rueckgabe, 2) << fall.meldung;
         EXPECT_TRUE(enthaelt(lauf.fehler, fall.meldung)) << lauf.fehler;
     }
+}
+
+// Steht fuer Browser und Konsolenfenster ein und merkt sich, was verlangt wurde.
+class ProbeArbeitsplatz final : public Arbeitsplatz {
+  public:
+    bool zeigen(const std::string& pfad, std::string& fehler) override {
+        gezeigt.push_back(pfad);
+        fehler = zeigfehler;
+        return zeigtGern;
+    }
+    bool eigeneKonsole() override { return konsole; }
+    void aufTasteWarten() override { ++gewartet; }
+
+    bool zeigtGern = true;
+    std::string zeigfehler;
+    bool konsole = false;
+    std::vector<std::string> gezeigt;
+    int gewartet = 0;
+};
+
+class OhneBefehl : public Befehle {
+  protected:
+    void SetUp() override {
+        Befehle::SetUp();
+        const std::string t(1, pfadTrenner());
+        heim = ordner.unter("heim");
+        spiel = heim + t + ".fuhrlog" + t + "spiel" + t;
+        ziel = heim + t + ".fuhrlog" + t + "bericht.html";
+        umgebungSetzen("USERPROFILE", heim);
+        umgebungSetzen("HOME", ordner.unter("woanders"));
+    }
+
+    Lauf starten() {
+        const char* argv[] = {"fahrtenbuch"};
+        std::ostringstream aus, fehler;
+        const int rueckgabe = fahrtenbuchAusfuehren(1, argv, aus, fehler, arbeitsplatz);
+        return {rueckgabe, aus.str(), fehler.str()};
+    }
+
+    const UmgebungMerken profil{"USERPROFILE"}, zuhause{"HOME"};
+    std::string heim, spiel, ziel;
+    ProbeArbeitsplatz arbeitsplatz;
+};
+
+TEST_F(OhneBefehl, BerichtAllerFahrtenbuecherAmFestenOrtImBrowser) {
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    test::dateiSchreiben(spiel + "ats.jsonl", inhalt);
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    const std::string html = dateiLesen(ziel);
+    EXPECT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_TRUE(enthaelt(html, "ets2.jsonl"));
+    EXPECT_TRUE(enthaelt(html, "ats.jsonl"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "Bericht: " + ziel + "\n")) << lauf.aus;
+    EXPECT_EQ(arbeitsplatz.gezeigt, std::vector<std::string>{ziel});
+    EXPECT_TRUE(enthaelt(lauf.aus, "im Browser geoeffnet"));
+    // Aus einer Shell gestartet: kein Warten.
+    EXPECT_EQ(arbeitsplatz.gewartet, 0);
+    EXPECT_FALSE(enthaelt(lauf.aus, "Taste"));
+    EXPECT_EQ(dateiLesen(spiel + "ets2.jsonl"), inhalt);
+
+    // Nach einem Doppelklick: Hinweis auf den Browserfehler, dann auf eine Taste warten.
+    arbeitsplatz.zeigtGern = false;
+    arbeitsplatz.zeigfehler = "ShellExecuteW meldet Fehler 31";
+    arbeitsplatz.konsole = true;
+    const Lauf doppelklick = starten();
+    EXPECT_EQ(doppelklick.rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(doppelklick.aus,
+                         "liess sich nicht im Browser oeffnen (ShellExecuteW meldet Fehler 31)"))
+        << doppelklick.aus;
+    EXPECT_EQ(arbeitsplatz.gewartet, 1);
+    EXPECT_TRUE(enthaelt(doppelklick.aus, "Zum Schliessen eine Taste druecken."));
+}
+
+TEST_F(OhneBefehl, AbgelehntesFahrtenbuchImBerichtMarkiert) {
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt + "{\"v\":1,\"sid\":\"5c\"\n");
+    arbeitsplatz.zeigtGern = false;
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 1);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "kein gueltiges JSON-Objekt")) << lauf.fehler;
+    EXPECT_TRUE(enthaelt(dateiLesen(ziel), "kein gueltiges JSON-Objekt"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "Die Datei im Browser oeffnen"));
+}
+
+TEST_F(OhneBefehl, NichtsGefundenSagtWoGesuchtWurde) {
+    arbeitsplatz.konsole = true;
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(lauf.aus, "Kein Fahrtenbuch gefunden"));
+    EXPECT_TRUE(enthaelt(lauf.aus, "  " + spiel + "ets2.jsonl\n  " + spiel + "ats.jsonl\n"))
+        << lauf.aus;
+    EXPECT_TRUE(enthaelt(lauf.aus, "LIESMICH.txt"));
+    EXPECT_FALSE(std::filesystem::exists(ziel));
+    EXPECT_TRUE(arbeitsplatz.gezeigt.empty());
+    EXPECT_EQ(arbeitsplatz.gewartet, 1);
 }
 
 }  // namespace
