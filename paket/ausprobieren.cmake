@@ -3,7 +3,8 @@
 # starten. Unter wine nimmt fahrtenbuch.exe den Benutzerordner von wine (USERPROFILE laesst
 # sich von aussen nicht setzen), darum bekommt es dort die Dateien genannt; den Lauf ohne
 # Befehl prueft unter wine fahrtenbuch_tests im Prozess.
-# Aufruf durch ctest (paket/CMakeLists.txt).
+# Aufruf durch ctest (paket/CMakeLists.txt); mit -DARCHIV=... probiert es ein fertiges Archiv
+# (skripte/demo.sh mit dem Paket aus skripte/paket.sh), sonst packt es selbst nach ZIEL.
 cmake_minimum_required(VERSION 3.25)
 include("${CMAKE_CURRENT_LIST_DIR}/packen.cmake")
 
@@ -31,7 +32,13 @@ endfunction()
 
 file(REMOVE_RECURSE "${ZIEL}")
 file(MAKE_DIRECTORY "${ZIEL}")
-packen(archiv)
+if(DEFINED ARCHIV)
+  set(archiv "${ARCHIV}")
+  string(REGEX MATCH "fuhrlog-(.+)-(windows|linux)-x64" _ "${archiv}")
+  set(FASSUNG "${CMAKE_MATCH_1}")
+else()
+  packen(archiv)
+endif()
 
 # Auspacken mit den Werkzeugen, die ein Spieler auch hat, nicht mit dem Packer selbst.
 set(leer "${ZIEL}/ausgepackt")

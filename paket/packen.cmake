@@ -1,7 +1,8 @@
 # Packt Plug-in, fahrtenbuch und LIESMICH.txt zum Archiv fuer Spieler; die Binaerdateien ohne
 # Symbole. Aufruf durch skripte/paket.sh und den Test paket_wie_ein_spieler:
 #   cmake -DPLUGIN=... -DPROGRAMM=... -DLIESMICH=... -DFASSUNG=... -DSTRIP=... -DZIEL=...
-#         -P packen.cmake
+#         [-DARBEIT=...] -P packen.cmake
+# Zusammengestellt wird in ARBEIT (Vorgabe ZIEL), das Archiv landet in ZIEL.
 # Windows (PLUGIN endet auf .dll): ZIEL/fuhrlog-FASSUNG-windows-x64.zip, die drei Dateien
 # ohne Ordner, wie "Alle extrahieren" sie erwartet. Linux: ZIEL/fuhrlog-FASSUNG-linux-x64.tar.gz
 # mit einem Ordner desselben Namens.
@@ -16,9 +17,12 @@ function(packen ergebnis)
     set(_system linux)
   endif()
   set(_name "fuhrlog-${FASSUNG}-${_system}-x64")
-  set(_ordner "${ZIEL}/${_name}")
+  if(NOT DEFINED ARBEIT)
+    set(ARBEIT "${ZIEL}")
+  endif()
+  set(_ordner "${ARBEIT}/${_name}")
   file(REMOVE_RECURSE "${_ordner}")
-  file(MAKE_DIRECTORY "${_ordner}")
+  file(MAKE_DIRECTORY "${_ordner}" "${ZIEL}")
   foreach(_datei "${PLUGIN}" "${PROGRAMM}")
     get_filename_component(_n "${_datei}" NAME)
     execute_process(COMMAND "${STRIP}" --strip-unneeded -o "${_ordner}/${_n}" "${_datei}"
@@ -38,7 +42,7 @@ function(packen ergebnis)
     set(_archiv "${ZIEL}/${_name}.tar.gz")
     file(REMOVE "${_archiv}")
     execute_process(COMMAND "${CMAKE_COMMAND}" -E tar czf "${_archiv}" "${_name}"
-                    WORKING_DIRECTORY "${ZIEL}" RESULT_VARIABLE _rc)
+                    WORKING_DIRECTORY "${ARBEIT}" RESULT_VARIABLE _rc)
   endif()
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "${_archiv} liess sich nicht packen")

@@ -1,51 +1,46 @@
 #!/usr/bin/env bash
-# Die Vorfuehrung: installiert, was fehlt, baut beide Plug-ins nach dist/ und spielt die
-# mitgelieferte Beispielsitzung mit dem frisch gebauten Linux-Plug-in im Wiedergabe-Wirt ab.
-# Das Fahrtenbuch entsteht unter einem Demo-Heimordner im Bauordner, nie unter dem echten.
+# Die Vorfuehrung: baut die Pakete fuer Spieler (skripte/paket.sh), packt das Linux-Paket in
+# einen leeren Ordner aus, spielt dort die mitgelieferte Beispielsitzung mit dem Plug-in aus dem
+# Paket im Wiedergabe-Wirt ab und zeigt mit fahrtenbuch aus dem Paket, was dabei entstand. Das
+# Windows-Paket wird ebenso unter wine ausprobiert. Das Fahrtenbuch entsteht unter einem
+# Demo-Heimordner im Bauordner, nie unter dem echten.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 wurzel="$PWD"
 
-skripte/abhaengigkeiten.sh
+skripte/paket.sh
+fassung=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/paket-linux/CMakeCache.txt)
+wirt_linux="$wurzel/build/paket-linux/wirt/fuhrlog-wirt"
+wirt_windows="$wurzel/build/paket-windows/wirt/fuhrlog-wirt.exe"
 
-bau_linux="$wurzel/build/demo-linux"
-bau_windows="$wurzel/build/demo-windows"
-mkdir -p "$wurzel/build"
-protokoll="$wurzel/build/demo-bau.log"
+echo "== Das Windows-Paket unter wine: ausgepackt, DLL im Wirt geladen, fahrtenbuch.exe gestartet"
+cmake -DARCHIV="$wurzel/dist/fuhrlog-$fassung-windows-x64.zip" -DWIRT="$wirt_windows" \
+  -DSKRIPT="$wurzel/wirt/beispiele/sitzung.jsonl" -DEMULATOR="$wurzel/cmake/wine-starten.sh" \
+  -DZIEL="$wurzel/build/demo/windows" -DOBJDUMP=x86_64-w64-mingw32-objdump \
+  -DAUSFUHR_PRUEFEN="$wurzel/tests/ausfuhr_pruefen.cmake" -P paket/ausprobieren.cmake
+echo "   in Ordnung"
 
-# Die Ausgabe des Baus nur, wenn er scheitert.
-leise() {
-  if ! "$@" >"$protokoll" 2>&1; then
-    cat "$protokoll" >&2
-    exit 1
-  fi
-}
+# Jeder Lauf beginnt mit leerem Demo-Heim und leerem Spielerordner.
+demo="$wurzel/build/demo/linux"
+heim="$demo/demo-heim"
+rm -rf "$demo"
+mkdir -p "$heim" "$demo/spieler"
+tar -xzf "dist/fuhrlog-$fassung-linux-x64.tar.gz" -C "$demo/spieler"
+paket="$demo/spieler/fuhrlog-$fassung-linux-x64"
+echo "== Das Linux-Paket, ausgepackt nach $paket"
+ls -l "$paket" | tail -n +2 | awk '{printf "  %10d  %s\n", $5, $9}'
 
-echo "== Linux-Plug-in und Wiedergabe-Wirt"
-leise cmake -S . -B "$bau_linux" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=g++ \
-  -DFUHRLOG_TESTS=OFF
-leise cmake --build "$bau_linux" --target fuhrlog fuhrlog-wirt
-
-echo "== Windows-Plug-in (mingw-w64)"
-leise cmake -S . -B "$bau_windows" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_TOOLCHAIN_FILE="$wurzel/cmake/mingw-w64-x86_64.cmake" -DFUHRLOG_TESTS=OFF
-leise cmake --build "$bau_windows" --target fuhrlog
-
-mkdir -p dist/linux dist/windows
-cp "$bau_linux/plugin/fuhrlog.so" dist/linux/fuhrlog.so
-cp "$bau_windows/plugin/fuhrlog.dll" dist/windows/fuhrlog.dll
-echo "== Fertig zum Kopieren in den Plug-in-Ordner des Spiels:"
-ls -l dist/linux/fuhrlog.so dist/windows/fuhrlog.dll
-
-# Jeder Lauf beginnt mit leerem Demo-Heim, damit das Fahrtenbuch genau diese Sitzung zeigt.
-heim="$bau_linux/demo-heim"
-rm -rf "$heim"
-mkdir -p "$heim"
 sitzung="wirt/beispiele/sitzung.jsonl"
-
-echo "== Beispielsitzung $sitzung (Log des Wirts)"
-"$bau_linux/wirt/fuhrlog-wirt" --entferne USERPROFILE --setze "HOME=$heim" \
-  dist/linux/fuhrlog.so "$sitzung"
+echo "== Beispielsitzung $sitzung mit $paket/fuhrlog.so (Log des Wirts)"
+"$wirt_linux" --entferne USERPROFILE --setze "HOME=$heim" "$paket/fuhrlog.so" "$sitzung"
 
 echo "== Fahrtenbuch $heim/.fuhrlog/spiel/ets2.jsonl"
 cat "$heim/.fuhrlog/spiel/ets2.jsonl"
+
+cd "$paket"
+echo "== ./fahrtenbuch --version"
+./fahrtenbuch --version
+echo "== ./fahrtenbuch bericht"
+env -u USERPROFILE HOME="$heim" ./fahrtenbuch bericht
+echo "== ./fahrtenbuch (ohne Befehl, wie nach einem Doppelklick)"
+env -u USERPROFILE HOME="$heim" ./fahrtenbuch
