@@ -76,6 +76,18 @@ endif()
 file(READ "${ordner}/LIESMICH.txt" liesmich)
 erwarten("${liesmich}" "fuhrlog ${FASSUNG} ")
 erwarten("${liesmich}" "${plugin_name}")
+# Unter Windows CRLF in jeder Zeile, damit jeder Editor sie trennt. file(READ) macht aus CRLF
+# ein LF; also fehlen genau so viele Bytes, wie es Zeilen gibt.
+if(windows)
+  file(SIZE "${ordner}/LIESMICH.txt" bytes)
+  string(LENGTH "${liesmich}" zeichen)
+  string(REGEX MATCHALL "\n" zeilen "${liesmich}")
+  list(LENGTH zeilen zeilen)
+  math(EXPR cr "${bytes} - ${zeichen}")
+  if(NOT cr EQUAL zeilen)
+    message(FATAL_ERROR "LIESMICH.txt im Windows-Paket: ${zeilen} Zeilen, ${cr} davon mit CRLF")
+  endif()
+endif()
 
 # Auch ohne Symbole fuehrt das Plug-in genau die beiden Einstiegspunkte aus (und die DLL nur
 # DLLs von Windows ein).
