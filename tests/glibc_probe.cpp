@@ -1,0 +1,45 @@
+// Eine Bibliothek, gelinkt wie fuhrlog.so (fuhrlog_laufzeit_einbauen), die jede umgelenkte
+// Funktion von glibc wirklich braucht; glibc_fassungen_test laedt sie mit dlopen.
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstddef>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+
+#define PROBE extern "C" __attribute__((visibility("default")))
+
+// Wirft und faengt in der Bibliothek: die eingebaute libgcc sucht dabei die Tabellen.
+PROBE std::size_t probeAusnahme(std::size_t laenge) {
+    try {
+        throw std::runtime_error(std::string(laenge, 'x'));
+    } catch (const std::runtime_error& fehler) {
+        return std::string(fehler.what()).size();
+    }
+}
+
+// std::call_once geht ueber pthread_once.
+PROBE int probeEinmal() {
+    static std::once_flag einmal;
+    static int aufrufe = 0;
+    std::call_once(einmal, [] { ++aufrufe; });
+    return aufrufe;
+}
+
+// Groesse ueber stat und ueber fstat; -1 bei einem Fehler.
+PROBE long long probeGroesse(const char* pfad, int ueberFd) {
+    struct stat info {};
+    if (ueberFd == 0) return ::stat(pfad, &info) == 0 ? info.st_size : -1;
+    const int fd = ::open(pfad, O_RDONLY);
+    if (fd < 0) return -1;
+    const int ergebnis = ::fstat(fd, &info);
+    ::close(fd);
+    return ergebnis == 0 ? info.st_size : -1;
+}
+
+PROBE long probeZufall(unsigned char* puffer, std::size_t laenge) {
+    return ::getrandom(puffer, laenge, 0);
+}
