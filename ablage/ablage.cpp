@@ -8,12 +8,25 @@ bool benutzerOrdner(std::string& ordner) {
     return umgebungsWert("USERPROFILE", ordner) || umgebungsWert("HOME", ordner);
 }
 
-std::string fahrtenbuchOrdner(std::string_view benutzer) {
+namespace {
+
+// <benutzer>/.fuhrlog/<name>
+std::string imFuhrlogOrdner(std::string_view benutzer, std::string_view name) {
     const char trenner = pfadTrenner();
-    std::string ordner(benutzer);
-    ordner.append(1, trenner).append(".fuhrlog");
-    ordner.append(1, trenner).append("spiel");
-    return ordner;
+    std::string pfad(benutzer);
+    pfad.append(1, trenner).append(".fuhrlog");
+    pfad.append(1, trenner).append(name);
+    return pfad;
+}
+
+}  // namespace
+
+std::string fahrtenbuchOrdner(std::string_view benutzer) {
+    return imFuhrlogOrdner(benutzer, "spiel");
+}
+
+std::string berichtsPfad(std::string_view benutzer) {
+    return imFuhrlogOrdner(benutzer, "bericht.html");
 }
 
 std::string protokollPfad(std::string_view dateiName) {

@@ -28,6 +28,9 @@ bool benutzerOrdner(std::string& ordner);
 // Ordner der Fahrtenbuecher unter dem Benutzerordner: <benutzer>/.fuhrlog/spiel.
 std::string fahrtenbuchOrdner(std::string_view benutzer);
 
+// Der HTML-Bericht, den fahrtenbuch ohne Befehl schreibt: <benutzer>/.fuhrlog/bericht.html.
+std::string berichtsPfad(std::string_view benutzer);
+
 // Voller Pfad des Fahrtenbuchs unter dem Benutzerordner; leer, wenn keiner gesetzt ist.
 std::string protokollPfad(std::string_view dateiName);
 

@@ -2,7 +2,8 @@
 # stehen, und nur solche, die weiter oben in der Liste schon stehen. So kann keiner wieder
 # hinaufgreifen, und keine zwei binden einander ein. Ausgenommen sind die selbst deklarierten
 # Strukturen des Wirts (plugin/scs_schnittstelle.h): sie binden nichts Eigenes ein, jede Schicht
-# darf sie benutzen. Ein Ordner, der hier fehlt, laesst die Pruefung ebenfalls scheitern.
+# darf sie benutzen; ebenso die Fassung, die CMake aus project(VERSION) erzeugt
+# (fuhrlog_fassung.h). Ein Ordner, der hier fehlt, laesst die Pruefung ebenfalls scheitern.
 #
 # cmake -DQUELLE=<Wurzel> -P schichten_pruefen.cmake
 cmake_minimum_required(VERSION 3.25)
@@ -26,7 +27,7 @@ set(_schichten
   "fahrtenbuch/tests:tests/hilfen,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
   "fahrtenbuch/benchmark:fahrtenbuch/tests,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
 )
-set(_ausnahme "plugin/scs_schnittstelle.h")
+set(_ausnahme "plugin/scs_schnittstelle.h" "fuhrlog_fassung.h")
 
 set(_fehler "")
 set(_bekannt "")
@@ -64,7 +65,7 @@ foreach(_datei IN LISTS _quellen)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" _ziel "${_zeile}")
     get_filename_component(_zielordner "${_ziel}" DIRECTORY)
     math(EXPR _gezaehlt "${_gezaehlt} + 1")
-    if(_ziel STREQUAL _ausnahme OR _zielordner STREQUAL _ordner)
+    if(_ziel IN_LIST _ausnahme OR _zielordner STREQUAL _ordner)
       continue()
     endif()
     if(NOT _zielordner IN_LIST "_darf_${_ordner}")

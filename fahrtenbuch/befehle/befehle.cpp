@@ -231,11 +231,9 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
 
 // Der feste Ort des Berichts ohne Befehl; leer ohne Benutzerordner.
 std::string berichtsOrt() {
-    const char* ordner = std::getenv("USERPROFILE");
-    if (ordner == nullptr) ordner = std::getenv("HOME");
-    if (ordner == nullptr) return {};
-    const char t = pfadTrenner();
-    return fmt::format("{}{}.fuhrlog{}bericht.html", ordner, t, t);
+    std::string benutzer;
+    if (!benutzerOrdner(benutzer)) return {};
+    return berichtsPfad(benutzer);
 }
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht aller gefundenen Fahrtenbuecher

@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
@@ -255,12 +254,12 @@ class OhneBefehl : public Befehle {
   protected:
     void SetUp() override {
         Befehle::SetUp();
-        const std::string t(1, pfadTrenner());
+        const std::string t(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
         heim = ordner.unter("heim");
         spiel = heim + t + ".fuhrlog" + t + "spiel" + t;
         ziel = heim + t + ".fuhrlog" + t + "bericht.html";
-        umgebungSetzen("USERPROFILE", heim);
-        umgebungSetzen("HOME", ordner.unter("woanders"));
+        test::umgebungSetzen("USERPROFILE", heim);
+        test::umgebungSetzen("HOME", ordner.unter("woanders"));
     }
 
     Lauf starten() {
@@ -270,7 +269,7 @@ class OhneBefehl : public Befehle {
         return {rueckgabe, aus.str(), fehler.str()};
     }
 
-    const UmgebungMerken profil{"USERPROFILE"}, zuhause{"HOME"};
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
     std::string heim, spiel, ziel;
     ProbeArbeitsplatz arbeitsplatz;
 };
