@@ -237,7 +237,8 @@ std::string berichtsOrt() {
 }
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht aller gefundenen Fahrtenbuecher
-// an einem festen Ort, der Browser zeigt ihn.
+// an einem festen Ort, der Browser zeigt ihn. Der Ordner .fuhrlog besteht schon, denn die
+// Fahrtenbuecher liegen darin.
 int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
     const std::vector<std::string> ueblich = ueblicheFahrtenbuecher();
     const std::string ziel = berichtsOrt();
@@ -263,8 +264,6 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
     for (const Auswertung& a : auswertungen) {
         teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung});
     }
-    std::error_code ordnerFehler;
-    std::filesystem::create_directories(std::filesystem::path(ziel).parent_path(), ordnerFehler);
     if (!ausgabeSchreiben(ziel, htmlBericht(teile), pfade, fehler)) return kNichtLesbar;
     for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";
     aus << "Bericht: " << konsolenSicher(ziel) << "\n";
