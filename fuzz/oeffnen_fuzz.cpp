@@ -14,9 +14,10 @@
 
 namespace {
 
-constexpr std::string_view kNummerErschoepft =
-    "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr geschrieben, "
-    "weil die naechste Zeile die Datei unlesbar machen wuerde.";
+constexpr std::uint64_t kGroesste = std::numeric_limits<std::uint64_t>::max();
+constexpr std::string_view kGroessteNummer =
+    "Die laufende Nummer der Datei hat schon ihren groessten Wert (18446744073709551615). Es "
+    "wird nichts geschrieben und nichts geaendert.";
 
 const std::string& journalPfad() {
     static const fuhrlog::test::TempOrdner ordner;
@@ -53,19 +54,20 @@ void angenommenPruefen(const fuhrlog::Protokoll& protokoll, const fuhrlog::Durch
 void fortsetzenPruefen(fuhrlog::Protokoll& protokoll) {
     const std::string& pfad = journalPfad();
     const std::string vorher = fuhrlog::test::dateiLesen(pfad);
-    const bool amEnde = protokoll.letzteNummer == std::numeric_limits<std::uint64_t>::max();
+    FUHRLOG_SICHER(protokoll.letzteNummer != kGroesste);
     std::string fehler;
     const bool geschrieben =
         protokoll.schreibeAuftrag("Kiel", "Graz", "Holz", 17, "eut2/1.50", fehler);
     protokoll.schliessen();
-    if (amEnde) {
-        FUHRLOG_SICHER(!geschrieben);
-        FUHRLOG_SICHER(fehler == kNummerErschoepft);
-        FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) == vorher);
-        return;
-    }
     FUHRLOG_SICHER(geschrieben);
     fuhrlog::Protokoll wieder;
+    if (protokoll.letzteNummer == kGroesste) {
+        const std::string nachher = fuhrlog::test::dateiLesen(pfad);
+        FUHRLOG_SICHER(!wieder.oeffnen(pfad, fehler));
+        FUHRLOG_SICHER(fehler == kGroessteNummer);
+        FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) == nachher);
+        return;
+    }
     FUHRLOG_SICHER(wieder.oeffnen(pfad, fehler));
     FUHRLOG_SICHER(wieder.stromkennung == protokoll.stromkennung);
     FUHRLOG_SICHER(wieder.letzteNummer == protokoll.letzteNummer);
@@ -84,7 +86,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     fuhrlog::Durchsicht erwartet;
     std::string erwarteterFehler;
-    const bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
+    bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
+    if (intakt && erwartet.letzteNummer == kGroesste) {
+        intakt = false;
+        erwarteterFehler = kGroessteNummer;
+    }
 
     fuhrlog::Protokoll protokoll;
     protokoll.uhr = festeUhr;

@@ -1,15 +1,16 @@
-// Zuruecklesen eines Fahrtenbuchs aus seinen Bytes, ohne die Datei anzufassen. Das Oeffnen
+// Zuruecklesen eines Fahrtenbuchs aus seinen Bytes, stueckweise, ohne die Datei zu aendern. Das Oeffnen
 // baut darauf auf; wer die Datei nur ansehen will, bekommt dieselben Regeln.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "protokoll/plattform.h"
 #include "protokoll/zeilenpruefung.h"
 
 namespace fuhrlog {
@@ -22,24 +23,52 @@ struct Durchsicht {
     std::size_t datensaetze = 0;
     // Laenge aller vollstaendigen Zeilen samt letztem Zeilenvorschub; dahinter liegt der Rest.
     std::size_t vollstaendigeLaenge = 0;
+    // Alle gelesenen Bytes, bei einer Ablehnung bis dorthin.
+    std::size_t gelesen = 0;
     // Bei einer Ablehnung: Zeile (ab 1) und Byteversatz ihres Anfangs.
     std::size_t fehlerZeile = 0;
     std::size_t fehlerVersatz = 0;
+    // Bei einer Ablehnung der Byteversatz in der Datei, an dem die Zeile scheitert: bei
+    // "kein gueltiges JSON-Objekt" das Byte, an dem der Parser abbricht (ein NUL-Byte, das
+    // erste unerwartete Zeichen, das erste Byte hinter einem gueltigen Wert), sonst der
+    // Zeilenanfang.
+    std::size_t fehlerStelle = 0;
+    // Die Quelle liess sich nicht weiterlesen; fehler ist dann unberuehrt.
+    bool lesefehler = false;
 };
 
 struct GeleseneZeile {
     const Zeilenkopf& kopf;
-    // Der geparste Datensatz; nie kopieren, ein tief geschachtelter Wert wuerde rekursiv kopiert.
-    const nlohmann::json& wert;
+    // Nur die Mitglieder der obersten Ebene, die das Zuruecklesen kennt.
+    const Zeilenfelder& felder;
     std::size_t zeile;
     std::size_t versatz;
 };
 
 using ZeilenBeobachter = std::function<void(const GeleseneZeile&)>;
 
-// true: inhalt ist ein intakter Strom; ergebnis beschreibt ihn. false: fehler ist durch die
-// Meldung der ersten Ablehnung ersetzt. Ein Beobachter sieht jeden angenommenen Datensatz.
+// Liest ab versatz hoechstens laenge Bytes nach puffer; gelesen 0 heisst Ende. false: Lesefehler.
+using Lesefunktion = std::function<bool(std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                        std::size_t& gelesen)>;
+
+// So viel wird auf einmal gelesen; eine Zeile, die ueber ein Stueck hinausgeht, liest der Parser
+// im Fluss weiter, ohne sie zusammenzusetzen.
+inline constexpr std::size_t kStueckGroesse = std::size_t{1} << 20;
+
+// true: die Bytes sind ein intakter Strom; ergebnis beschreibt ihn. false: fehler ist durch die
+// Meldung der ersten Ablehnung ersetzt, oder ergebnis.lesefehler ist gesetzt. Ein Beobachter
+// sieht jeden angenommenen Datensatz. Wirft nur std::bad_alloc.
+bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
+                           const ZeilenBeobachter& beobachter = {},
+                           std::size_t stueck = kStueckGroesse);
 bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
-                const ZeilenBeobachter& beobachter = {});
+                const ZeilenBeobachter& beobachter = {}, std::size_t stueck = kStueckGroesse);
+// Eine offene Datei der Plattform, von Anfang an.
+bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebnis,
+                     std::string& fehler, const ZeilenBeobachter& beobachter = {});
+
+// Eine Zahl als std::int64_t, wie masseKg beim Zuruecklesen: zur Null hin abgeschnitten und an
+// den Grenzen gesaettigt; 0, wenn es keine Zahl ist.
+std::int64_t ganzzahlAus(const Feldwert& zahl);
 
 }  // namespace fuhrlog

@@ -22,9 +22,8 @@ std::string alsDezimal(Ganzzahl wert) {
     return std::string(puffer, ergebnis.ptr);
 }
 
-// Laenge der wohlgeformten Folge ab dem Byte an stelle, 0 wenn keine dort beginnt
-// (Tabelle 3-7 des Unicode-Standards: keine ueberlangen Formen, keine Ersatzzeichen fuer
-// UTF-16, nichts ueber U+10FFFF).
+}  // namespace
+
 std::size_t utf8Folge(std::string_view text, std::size_t stelle) {
     const auto byte = [&](std::size_t i) {
         return stelle + i < text.size() ? static_cast<unsigned char>(text[stelle + i]) : 0u;
@@ -47,8 +46,6 @@ std::size_t utf8Folge(std::string_view text, std::size_t stelle) {
     }
     return 0;
 }
-
-}  // namespace
 
 bool istWohlgeformtesUtf8(std::string_view text) {
     for (std::size_t stelle = 0; stelle < text.size();) {

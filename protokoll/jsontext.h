@@ -22,6 +22,10 @@ std::string kommazahlText(double wert);
 // Der Leser nimmt nur wohlgeformtes UTF-8 an (wie der JSON-Parser es prueft); jedes Byte, das
 // zu keiner wohlgeformten Folge gehoert, wird U+FFFD. Wohlgeformter Text bleibt Byte fuer Byte.
 bool istWohlgeformtesUtf8(std::string_view text);
+// Laenge der wohlgeformten Folge ab dem Byte an stelle, 0 wenn keine dort beginnt
+// (Tabelle 3-7 des Unicode-Standards: keine ueberlangen Formen, keine Ersatzzeichen fuer
+// UTF-16, nichts ueber U+10FFFF).
+std::size_t utf8Folge(std::string_view text, std::size_t stelle);
 std::string utf8Ersetzen(std::string_view text);
 
 }  // namespace fuhrlog

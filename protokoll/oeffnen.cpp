@@ -1,8 +1,11 @@
 // Oeffnen und Wiederherstellen des Fahrtenbuchs, und die Dateisenke, die es dabei einsetzt.
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "protokoll/durchsicht.h"
+#include "protokoll/jsontext.h"
 #include "protokoll/pfad.h"
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
@@ -105,6 +108,51 @@ std::vector<std::string> vorhandeneOrdner(const std::string& pfad,
     return ordner;
 }
 
+std::string nichtLesbar(const std::string& pfad) {
+    return "Datei \"" + pfad + "\" laesst sich nicht lesen";
+}
+
+std::string nichtZumAnhaengen(const std::string& pfad) {
+    return "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen";
+}
+
+std::string keineGewoehnlicheDatei(const std::string& pfad) {
+    return "Datei \"" + pfad +
+           "\" ist keine gewoehnliche Datei (etwa eine Pipe oder ein Geraet) und wird nicht "
+           "gelesen.";
+}
+
+// Bei einer Ablehnung ersetzt es fehler und laesst die Datei, wie sie war.
+bool zuruecklesen(Plattform& plattform, std::FILE* datei, const std::string& pfad,
+                  Durchsicht& durchsicht, std::string& fehler) {
+    if (!dateiDurchsehen(plattform, datei, durchsicht, fehler)) {
+        if (durchsicht.lesefehler) fehler = nichtLesbar(pfad);
+        return false;
+    }
+    // Nach der groessten Nummer kaeme 0; die naechste Zeile machte die Datei unlesbar.
+    if (durchsicht.letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
+        fehler = "Die laufende Nummer der Datei hat schon ihren groessten Wert (" +
+                 ganzzahlText(durchsicht.letzteNummer) +
+                 "). Es wird nichts geschrieben und nichts geaendert.";
+        return false;
+    }
+    // Hat ein anderer die Datei waehrenddessen verlaengert oder gekuerzt, gilt das Gelesene
+    // nicht mehr; ein Abschneiden auf die gelesene Laenge verloere seine Zeile oder haengte
+    // Nullbytes an.
+    std::uint64_t jetzt = 0;
+    if (!plattform.groesse(datei, jetzt)) {
+        fehler = nichtLesbar(pfad);
+        return false;
+    }
+    if (jetzt != durchsicht.gelesen) {
+        fehler = "Die Datei hat sich beim Lesen geaendert (" + ganzzahlText(durchsicht.gelesen) +
+                 " Bytes gelesen, jetzt " + ganzzahlText(jetzt) +
+                 "). Es wird nichts geschrieben und nichts geaendert.";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform,
@@ -115,7 +163,7 @@ std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform
 }
 
 bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
-                            std::vector<std::string>& geaendert) {
+                            std::vector<std::string>& geaendert, Dateigriff& griff) {
     pfad = pfadNeu;
     stromkennung.clear();
     letzteNummer = 0;
@@ -125,30 +173,54 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Pla
     const std::string ordner = ordnerTeil(pfadNeu);
     if (!ordner.empty() && !ordnerAnlegen(ordner, fehler, plattform, geaendert)) return false;
 
-    Durchsicht durchsicht;
-    std::string inhalt;
-    bool vorhanden = plattform.gibtEs(pfadNeu);
-    if (vorhanden && !plattform.ganzLesen(pfadNeu, inhalt)) {
-        fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht lesen";
+    // Genau ein Oeffnen: Lesen, Abschneiden und Anhaengen gehen ueber denselben Griff, damit
+    // keine andere Datei an diesem Pfad geprueft und eine andere beschrieben wird.
+    std::FILE* datei = nullptr;
+    std::error_code code;
+    const Oeffnung oeffnung =
+        plattform.journalOeffnen(pfadNeu, Zugriff::lesenUndAnhaengen, datei, code);
+    if (oeffnung == Oeffnung::keineDatei) {
+        fehler = keineGewoehnlicheDatei(pfadNeu);
         return false;
     }
-    // Ein unlesbarer Zustand heisst nicht, dass die Datei fehlt. Ein neuer Strom, angehaengt an
-    // eine vorhandene Datei, machte sie unbrauchbar; was sich lesen laesst, wird also gelesen.
-    if (!vorhanden) vorhanden = plattform.ganzLesen(pfadNeu, inhalt);
-    if (vorhanden) {
-        if (!durchsehen(inhalt, durchsicht, fehler)) return false;
-        if (durchsicht.vollstaendigeLaenge < inhalt.size()) {
-            std::error_code code;
-            if (!plattform.kuerzen(pfadNeu, durchsicht.vollstaendigeLaenge, code)) {
-                fehler = "Der unvollstaendige Rest laesst sich nicht abschneiden: " +
-                         plattform.systemText(code);
-                return false;
-            }
+    // Laesst sich eine vorhandene Datei nur lesen, gilt zuerst das Urteil ueber ihren Inhalt.
+    std::optional<std::error_code> nurLesbar;
+    if (oeffnung == Oeffnung::gescheitert) {
+        if (!plattform.gibtEs(pfadNeu)) {
+            fehler = nichtZumAnhaengen(pfadNeu);
+            return false;
         }
-    } else {
-        // Die Datei entsteht erst beim Oeffnen zum Anhaengen; ihr Eintrag muss dann auf das
-        // Geraet.
-        merken(geaendert, ordner);
+        nurLesbar = code;
+        const Oeffnung lesen = plattform.journalOeffnen(pfadNeu, Zugriff::lesen, datei, code);
+        if (lesen == Oeffnung::keineDatei) {
+            fehler = keineGewoehnlicheDatei(pfadNeu);
+            return false;
+        }
+        if (lesen != Oeffnung::geoeffnet) {
+            fehler = nichtLesbar(pfadNeu);
+            return false;
+        }
+    }
+    griff = Dateigriff(plattform, datei);
+    // Eine Sperre gegen einen zweiten Schreiber gehoert genau hierher: nach dem Oeffnen, vor
+    // dem ersten Lesen.
+
+    // Die Datei entsteht erst hier; ihr Eintrag muss dann auf das Geraet.
+    if (oeffnung == Oeffnung::angelegt) merken(geaendert, ordner);
+
+    Durchsicht durchsicht;
+    if (!zuruecklesen(plattform, griff.datei(), pfadNeu, durchsicht, fehler)) return false;
+    if (durchsicht.vollstaendigeLaenge < durchsicht.gelesen) {
+        if (nurLesbar) {
+            fehler = "Der unvollstaendige Rest laesst sich nicht abschneiden: " +
+                     plattform.systemText(*nurLesbar);
+            return false;
+        }
+        if (!plattform.kuerzen(griff.datei(), durchsicht.vollstaendigeLaenge, code)) {
+            fehler = "Der unvollstaendige Rest laesst sich nicht abschneiden: " +
+                     plattform.systemText(code);
+            return false;
+        }
     }
 
     if (durchsicht.datensaetze == 0) {
@@ -163,6 +235,10 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Pla
     }
     letzteNummer = durchsicht.letzteNummer;
     letzterAuftrag = std::move(durchsicht.offenerAuftrag);
+    if (nurLesbar) {
+        fehler = nichtZumAnhaengen(pfadNeu);
+        return false;
+    }
     return true;
 }
 
@@ -184,24 +260,16 @@ bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattfo
 bool Protokoll::oeffnenOderScheitern(const std::string& pfadNeu, std::string& fehler,
                                      Plattform& plattform) {
     std::vector<std::string> geaendert;
-    if (!vorbereiten(pfadNeu, fehler, plattform, geaendert)) {
+    Dateigriff griff;
+    if (!vorbereiten(pfadNeu, fehler, plattform, geaendert, griff)) {
         schliessen();
         return false;
     }
-    std::FILE* datei = plattform.anhaengenOeffnen(pfadNeu);
-    if (datei == nullptr) {
-        fehler = "Datei \"" + pfadNeu + "\" laesst sich nicht zum Anhaengen oeffnen";
-        schliessen();
-        return false;
-    }
-    try {
-        std::vector<std::string> nachMoeglichkeit = vorhandeneOrdner(pfadNeu, geaendert);
-        senke =
-            dateiSenkeErzeugen(datei, plattform, std::move(geaendert), std::move(nachMoeglichkeit));
-    } catch (...) {
-        plattform.schliessen(datei);
-        throw;
-    }
+    std::vector<std::string> nachMoeglichkeit = vorhandeneOrdner(pfadNeu, geaendert);
+    senke = dateiSenkeErzeugen(griff.datei(), plattform, std::move(geaendert),
+                               std::move(nachMoeglichkeit));
+    // Ab hier gehoert die Datei der Senke.
+    griff.freigeben();
     return true;
 }
 

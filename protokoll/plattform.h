@@ -7,16 +7,48 @@
 #include <cstdio>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace fuhrlog {
+
+// Wozu die Datei des Fahrtenbuchs geoeffnet wird.
+enum class Zugriff {
+    // Nur lesen; fehlt die Datei, scheitert das Oeffnen.
+    lesen,
+    // Lesen, abschneiden und anhaengen ueber denselben Griff; fehlt die Datei, wird sie angelegt.
+    lesenUndAnhaengen,
+};
+
+enum class Oeffnung {
+    geoeffnet,
+    // Die Datei gab es nicht; jetzt gibt es sie, leer.
+    angelegt,
+    // Am Pfad steht etwas anderes als eine gewoehnliche Datei oder ein Ordner (eine Pipe, ein
+    // Geraet); nichts ist offen geblieben, und niemand hat darauf gewartet.
+    keineDatei,
+    gescheitert,
+};
 
 class Plattform {
   public:
     virtual ~Plattform() = default;
 
-    // Binaer zum Anhaengen, anlegen wenn noetig, ohne Sperre fuer andere Prozesse.
-    // nullptr bei Fehler.
-    virtual std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept = 0;
+    // Oeffnet die Datei des Fahrtenbuchs ein einziges Mal: binaer, ohne Sperre fuer andere
+    // Prozesse, nicht vererbbar, ohne auf eine Pipe oder ein Geraet zu warten. Bei
+    // Zugriff::lesenUndAnhaengen landet jedes Schreiben am jeweiligen Dateiende. datei ist nur
+    // bei geoeffnet und angelegt gesetzt und gehoert dann dem Aufrufer (schliessen).
+    virtual Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                                    std::error_code& fehler) noexcept = 0;
+    // Liest ab versatz hoechstens laenge Bytes, unabhaengig von der Position des Stroms; gelesen
+    // 0 heisst Dateiende.
+    virtual bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
+                       std::size_t& gelesen) noexcept = 0;
+    virtual bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept = 0;
+    // Kuerzt die offene Datei auf laenge Bytes und schreibt das fest. Verlaengert nie: ist die
+    // Datei kuerzer als laenge, scheitert es und aendert nichts.
+    virtual bool kuerzen(std::FILE* datei, std::uint64_t laenge,
+                         std::error_code& fehler) noexcept = 0;
+
     // Anzahl der geschriebenen Bytes, wie fwrite.
     virtual std::size_t schreiben(std::FILE* datei, const char* daten,
                                   std::size_t laenge) noexcept = 0;
@@ -33,11 +65,6 @@ class Plattform {
     virtual bool ordnerErstellen(const std::string& pfad, std::error_code& fehler) noexcept = 0;
     // Macht die Eintraege eines Ordners dauerhaft. Wo das Dateisystem das selbst tut, true.
     virtual bool ordnerFestschreiben(const std::string& pfad) noexcept = 0;
-    // Ganze Datei binaer; wirft nur std::bad_alloc.
-    virtual bool ganzLesen(const std::string& pfad, std::string& inhalt) = 0;
-    // Kuerzt auf laenge Bytes, ohne andere Prozesse auszusperren.
-    virtual bool kuerzen(const std::string& pfad, std::uint64_t laenge,
-                         std::error_code& fehler) noexcept = 0;
 
     // Eine gleichverteilte Zahl aus dem kryptografischen Zufall des Betriebssystems.
     virtual bool zufallsZahl(std::uint32_t& wert) noexcept = 0;
@@ -48,5 +75,35 @@ class Plattform {
 
 // Die echte Plattform; ohne eigenen Zustand.
 Plattform& systemPlattform() noexcept;
+
+// Besitzt eine offene Datei der Plattform und schliesst sie beim Zerstoeren ueber sie.
+class Dateigriff {
+  public:
+    Dateigriff() = default;
+    Dateigriff(Plattform& plattform, std::FILE* datei) : plattform_(&plattform), datei_(datei) {}
+    Dateigriff(Dateigriff&& anderer) noexcept
+        : plattform_(anderer.plattform_), datei_(std::exchange(anderer.datei_, nullptr)) {}
+    Dateigriff& operator=(Dateigriff&& anderer) noexcept {
+        if (this != &anderer) {
+            schliessen();
+            plattform_ = anderer.plattform_;
+            datei_ = std::exchange(anderer.datei_, nullptr);
+        }
+        return *this;
+    }
+    ~Dateigriff() { schliessen(); }
+
+    std::FILE* datei() const { return datei_; }
+    explicit operator bool() const { return datei_ != nullptr; }
+    // Gibt die Datei ab, ohne sie zu schliessen.
+    std::FILE* freigeben() { return std::exchange(datei_, nullptr); }
+    void schliessen() noexcept {
+        if (datei_ != nullptr) plattform_->schliessen(std::exchange(datei_, nullptr));
+    }
+
+  private:
+    Plattform* plattform_ = nullptr;
+    std::FILE* datei_ = nullptr;
+};
 
 }  // namespace fuhrlog

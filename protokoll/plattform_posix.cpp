@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <memory>
 #include <new>
 
 #include "protokoll/plattform.h"
@@ -19,18 +18,95 @@ std::error_code letzterFehler() {
     return {errno, std::generic_category()};
 }
 
-struct DateiSchliesser {
-    void operator()(std::FILE* datei) const noexcept { std::fclose(datei); }
-};
-
 bool zustand(const std::string& pfad, struct stat& info) {
     return ::stat(pfad.c_str(), &info) == 0;
 }
 
+// Ohne O_CREAT zuerst: so weiss der Aufrufer, ob die Datei neu ist und ihr Ordnereintrag noch
+// auf das Geraet muss. O_NONBLOCK laesst das Oeffnen einer Pipe nicht auf die Gegenseite warten.
+int dateiOeffnen(const std::string& pfad, Zugriff zugriff, bool& angelegt) {
+    angelegt = false;
+    const int art = zugriff == Zugriff::lesen ? O_RDONLY : O_RDWR | O_APPEND;
+    const int flags = art | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+    for (;;) {
+        const int datei = ::open(pfad.c_str(), flags);
+        if (datei >= 0 || errno != ENOENT || zugriff == Zugriff::lesen) return datei;
+        const int neu = ::open(pfad.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (neu >= 0) angelegt = true;
+        // Ein anderer hat sie dazwischen angelegt: dann eben die vorhandene.
+        if (neu >= 0 || errno != EEXIST) return neu;
+    }
+}
+
 class PosixPlattform final : public Plattform {
   public:
-    std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override {
-        return std::fopen(pfad.c_str(), "ab");
+    Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                            std::error_code& fehler) noexcept override {
+        datei = nullptr;
+        bool angelegt = false;
+        const int nummer = dateiOeffnen(pfad, zugriff, angelegt);
+        if (nummer < 0) {
+            fehler = letzterFehler();
+            return Oeffnung::gescheitert;
+        }
+        struct stat info {};
+        if (::fstat(nummer, &info) != 0) {
+            fehler = letzterFehler();
+            ::close(nummer);
+            return Oeffnung::gescheitert;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            ::close(nummer);
+            fehler = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
+                                                                : std::errc::invalid_argument);
+            return S_ISDIR(info.st_mode) ? Oeffnung::gescheitert : Oeffnung::keineDatei;
+        }
+        const int schalter = ::fcntl(nummer, F_GETFL);
+        if (schalter != -1) ::fcntl(nummer, F_SETFL, schalter & ~O_NONBLOCK);
+        datei = ::fdopen(nummer, zugriff == Zugriff::lesen ? "rb" : "ab");
+        if (datei == nullptr) {
+            fehler = letzterFehler();
+            ::close(nummer);
+            return Oeffnung::gescheitert;
+        }
+        return angelegt ? Oeffnung::angelegt : Oeffnung::geoeffnet;
+    }
+
+    bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
+               std::size_t& gelesen) noexcept override {
+        for (;;) {
+            const ssize_t n = ::pread(::fileno(datei), puffer, laenge, static_cast<off_t>(versatz));
+            if (n >= 0) {
+                gelesen = static_cast<std::size_t>(n);
+                return true;
+            }
+            if (errno != EINTR) return false;
+        }
+    }
+
+    bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override {
+        struct stat info {};
+        if (::fstat(::fileno(datei), &info) != 0 || info.st_size < 0) return false;
+        bytes = static_cast<std::uint64_t>(info.st_size);
+        return true;
+    }
+
+    bool kuerzen(std::FILE* datei, std::uint64_t laenge,
+                 std::error_code& fehler) noexcept override {
+        std::uint64_t jetzt = 0;
+        if (!groesse(datei, jetzt)) {
+            fehler = letzterFehler();
+            return false;
+        }
+        if (jetzt < laenge) {
+            fehler = std::make_error_code(std::errc::invalid_argument);
+            return false;
+        }
+        const int nummer = ::fileno(datei);
+        const bool gekuerzt =
+            ::ftruncate(nummer, static_cast<off_t>(laenge)) == 0 && ::fsync(nummer) == 0;
+        if (!gekuerzt) fehler = letzterFehler();
+        return gekuerzt;
     }
 
     std::size_t schreiben(std::FILE* datei, const char* daten,
@@ -71,27 +147,6 @@ class PosixPlattform final : public Plattform {
         return fest;
     }
 
-    bool ganzLesen(const std::string& pfad, std::string& inhalt) override {
-        // Schliesst auch, wenn beim Lesen der Speicher ausgeht.
-        const std::unique_ptr<std::FILE, DateiSchliesser> datei(std::fopen(pfad.c_str(), "rb"));
-        if (!datei) return false;
-        return allesLesen(datei.get(), inhalt);
-    }
-
-    bool kuerzen(const std::string& pfad, std::uint64_t laenge,
-                 std::error_code& fehler) noexcept override {
-        const int datei = ::open(pfad.c_str(), O_WRONLY | O_CLOEXEC);
-        if (datei < 0) {
-            fehler = letzterFehler();
-            return false;
-        }
-        const bool gekuerzt =
-            ::ftruncate(datei, static_cast<off_t>(laenge)) == 0 && ::fsync(datei) == 0;
-        if (!gekuerzt) fehler = letzterFehler();
-        ::close(datei);
-        return gekuerzt;
-    }
-
     bool zufallsZahl(std::uint32_t& wert) noexcept override {
         for (;;) {
             const ssize_t gezogen = ::getrandom(&wert, sizeof wert, 0);
@@ -101,23 +156,6 @@ class PosixPlattform final : public Plattform {
     }
 
     std::string systemText(const std::error_code& fehler) override { return fehler.message(); }
-
-  private:
-    // Die Groesse vorab, damit der Speicher nicht ueber die Dateigroesse hinaus waechst.
-    static bool allesLesen(std::FILE* datei, std::string& inhalt) {
-        struct stat info {};
-        if (::fstat(::fileno(datei), &info) != 0) return false;
-        if (S_ISDIR(info.st_mode)) return false;
-        inhalt.clear();
-        inhalt.reserve(static_cast<std::size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
-        char puffer[65536];
-        for (;;) {
-            const std::size_t gelesen = std::fread(puffer, 1, sizeof puffer, datei);
-            inhalt.append(puffer, gelesen);
-            if (gelesen < sizeof puffer) break;
-        }
-        return std::ferror(datei) == 0;
-    }
 };
 
 }  // namespace

@@ -1,8 +1,9 @@
-// Windows: Dateien ueber die C-Laufzeit mit _fsopen ohne Sperre, Ordner und Kuerzen ueber die
-// schmalen Win32-Aufrufe, damit jeder Aufruf den Pfad in derselben Codepage deutet.
+// Windows: das Fahrtenbuch ueber einen Win32-Griff ohne Sperre, der C-Laufzeit fuer das Anhaengen
+// uebergeben; Ordner ueber die schmalen Win32-Aufrufe, damit jeder Aufruf den Pfad in derselben
+// Codepage deutet.
 #define _CRT_RAND_S
+#include <fcntl.h>
 #include <io.h>
-#include <share.h>
 #include <sys/stat.h>
 #include <windows.h>
 
@@ -22,10 +23,6 @@ std::error_code letzterFehler() {
 
 struct SystemSpeicherFreigeber {
     void operator()(char* puffer) const noexcept { ::LocalFree(puffer); }
-};
-
-struct DateiSchliesser {
-    void operator()(std::FILE* datei) const noexcept { std::fclose(datei); }
 };
 
 // Meldung fuer US-Englisch, sonst die Systemsprache, sonst irgendeine.
@@ -49,15 +46,97 @@ std::string meldungAusSystem(DWORD code) {
     return "unknown error";
 }
 
-std::uint64_t dateiGroesse(std::FILE* datei) {
-    const long long groesse = ::_filelengthi64(::_fileno(datei));
-    return groesse > 0 ? static_cast<std::uint64_t>(groesse) : 0;
+HANDLE griffVon(std::FILE* datei) {
+    return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(datei)));
+}
+
+// Vor dem ersten Lesen: eine Pipe oder ein Geraet liest sich anders als eine Datei, oder nie zu
+// Ende. Ein Ordner laesst sich ohne FILE_FLAG_BACKUP_SEMANTICS gar nicht erst oeffnen.
+Oeffnung griffPruefen(HANDLE griff, std::error_code& fehler) {
+    if (::GetFileType(griff) == FILE_TYPE_DISK) return Oeffnung::geoeffnet;
+    fehler = std::error_code(ERROR_BAD_FILE_TYPE, std::system_category());
+    return Oeffnung::keineDatei;
 }
 
 class WindowsPlattform final : public Plattform {
   public:
-    std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override {
-        return ::_fsopen(pfad.c_str(), "ab", _SH_DENYNO);
+    Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                            std::error_code& fehler) noexcept override {
+        datei = nullptr;
+        const bool nurLesen = zugriff == Zugriff::lesen;
+        // Ohne Sicherheitsangaben ist der Griff nicht vererbbar.
+        const HANDLE griff =
+            ::CreateFileA(pfad.c_str(), nurLesen ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          nurLesen ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (griff == INVALID_HANDLE_VALUE) {
+            fehler = letzterFehler();
+            return Oeffnung::gescheitert;
+        }
+        const bool angelegt = !nurLesen && ::GetLastError() != ERROR_ALREADY_EXISTS;
+        const Oeffnung art = griffPruefen(griff, fehler);
+        if (art != Oeffnung::geoeffnet) {
+            ::CloseHandle(griff);
+            return art;
+        }
+        // _O_APPEND: die C-Laufzeit setzt vor jedem Schreiben an das Dateiende.
+        const int nummer =
+            ::_open_osfhandle(reinterpret_cast<intptr_t>(griff),
+                              nurLesen ? _O_RDONLY | _O_BINARY : _O_APPEND | _O_BINARY);
+        if (nummer == -1) {
+            fehler = std::make_error_code(std::errc::too_many_files_open);
+            ::CloseHandle(griff);
+            return Oeffnung::gescheitert;
+        }
+        datei = ::_fdopen(nummer, nurLesen ? "rb" : "ab");
+        if (datei == nullptr) {
+            fehler = std::make_error_code(std::errc::not_enough_memory);
+            ::_close(nummer);
+            return Oeffnung::gescheitert;
+        }
+        return angelegt ? Oeffnung::angelegt : Oeffnung::geoeffnet;
+    }
+
+    bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
+               std::size_t& gelesen) noexcept override {
+        OVERLAPPED stelle{};
+        stelle.Offset = static_cast<DWORD>(versatz & 0xffffffffu);
+        stelle.OffsetHigh = static_cast<DWORD>(versatz >> 32);
+        const DWORD hoechstens =
+            laenge > 0x40000000u ? DWORD{0x40000000u} : static_cast<DWORD>(laenge);
+        DWORD n = 0;
+        if (!::ReadFile(griffVon(datei), puffer, hoechstens, &n, &stelle) &&
+            ::GetLastError() != ERROR_HANDLE_EOF)
+            return false;
+        gelesen = n;
+        return true;
+    }
+
+    bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override {
+        LARGE_INTEGER wert;
+        if (!::GetFileSizeEx(griffVon(datei), &wert) || wert.QuadPart < 0) return false;
+        bytes = static_cast<std::uint64_t>(wert.QuadPart);
+        return true;
+    }
+
+    bool kuerzen(std::FILE* datei, std::uint64_t laenge,
+                 std::error_code& fehler) noexcept override {
+        const HANDLE griff = griffVon(datei);
+        std::uint64_t jetzt = 0;
+        if (!groesse(datei, jetzt)) {
+            fehler = letzterFehler();
+            return false;
+        }
+        if (jetzt < laenge) {
+            fehler = std::error_code(ERROR_INVALID_PARAMETER, std::system_category());
+            return false;
+        }
+        LARGE_INTEGER ziel;
+        ziel.QuadPart = static_cast<LONGLONG>(laenge);
+        const bool gekuerzt = ::SetFilePointerEx(griff, ziel, nullptr, FILE_BEGIN) &&
+                              ::SetEndOfFile(griff) && ::FlushFileBuffers(griff);
+        if (!gekuerzt) fehler = letzterFehler();
+        return gekuerzt;
     }
 
     std::size_t schreiben(std::FILE* datei, const char* daten,
@@ -90,40 +169,6 @@ class WindowsPlattform final : public Plattform {
 
     // NTFS fuehrt die Ordnereintraege selbst im Journal; _commit der Datei genuegt.
     bool ordnerFestschreiben(const std::string&) noexcept override { return true; }
-
-    bool ganzLesen(const std::string& pfad, std::string& inhalt) override {
-        // Schliesst auch, wenn beim Lesen der Speicher ausgeht.
-        const std::unique_ptr<std::FILE, DateiSchliesser> datei(
-            ::_fsopen(pfad.c_str(), "rb", _SH_DENYNO));
-        if (!datei) return false;
-        inhalt.clear();
-        inhalt.reserve(static_cast<std::size_t>(dateiGroesse(datei.get())) + 1);
-        char puffer[65536];
-        for (;;) {
-            const std::size_t gelesen = std::fread(puffer, 1, sizeof puffer, datei.get());
-            inhalt.append(puffer, gelesen);
-            if (gelesen < sizeof puffer) break;
-        }
-        return std::ferror(datei.get()) == 0;
-    }
-
-    bool kuerzen(const std::string& pfad, std::uint64_t laenge,
-                 std::error_code& fehler) noexcept override {
-        const HANDLE datei = ::CreateFileA(pfad.c_str(), GENERIC_WRITE,
-                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (datei == INVALID_HANDLE_VALUE) {
-            fehler = letzterFehler();
-            return false;
-        }
-        LARGE_INTEGER ziel;
-        ziel.QuadPart = static_cast<LONGLONG>(laenge);
-        const bool gekuerzt = ::SetFilePointerEx(datei, ziel, nullptr, FILE_BEGIN) &&
-                              ::SetEndOfFile(datei) && ::FlushFileBuffers(datei);
-        if (!gekuerzt) fehler = letzterFehler();
-        ::CloseHandle(datei);
-        return gekuerzt;
-    }
 
     bool zufallsZahl(std::uint32_t& wert) noexcept override {
         unsigned int gezogen = 0;

@@ -13,6 +13,7 @@
 
 namespace fuhrlog {
 
+class Dateigriff;
 class Plattform;
 
 class Protokoll {
@@ -52,7 +53,7 @@ class Protokoll {
     bool oeffnenOderScheitern(const std::string& pfadNeu, std::string& fehler,
                               Plattform& plattform);
     bool vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
-                     std::vector<std::string>& ordnerZumFestschreiben);
+                     std::vector<std::string>& ordnerZumFestschreiben, Dateigriff& griff);
 };
 
 }  // namespace fuhrlog

@@ -1,8 +1,11 @@
-// Pruefung einer einzelnen vollstaendigen Zeile beim Zuruecklesen.
+// Pruefung einer einzelnen vollstaendigen Zeile beim Zuruecklesen, ohne Dokumentbaum: die Zeile
+// wird geprueft, und nur die Mitglieder der obersten Ebene, die das Zuruecklesen ansieht,
+// bleiben stehen. So kostet eine tiefe Schachtelung ein Bit je Ebene, und beim Aufraeumen
+// wird nichts mehr angefordert.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
@@ -14,36 +17,69 @@ struct Zeilenkopf {
     std::string art;
 };
 
-// Die Mitglieder einer Zeile, die das Zuruecklesen ansieht; nullptr, wo eines fehlt. Sie
-// zeigen in den geparsten Wert und gelten, solange er lebt.
-struct Zeilenfelder {
-    const nlohmann::json* v = nullptr;
-    const nlohmann::json* sid = nullptr;
-    const nlohmann::json* seq = nullptr;
-    const nlohmann::json* zeit = nullptr;
-    const nlohmann::json* art = nullptr;
-    const nlohmann::json* von = nullptr;
-    const nlohmann::json* nach = nullptr;
-    const nlohmann::json* ladung = nullptr;
-    const nlohmann::json* masseKg = nullptr;
-    const nlohmann::json* karte = nullptr;
+// Ein Mitglied der obersten Ebene, wie das Parsen der Zeile es ergaebe; bei einem wiederholten
+// Schluessel zaehlt der letzte Wert. Zahlen in der Art, in der der Parser sie liefert.
+struct Feldwert {
+    enum class Typ : std::uint8_t { fehlt, text, ohneVorzeichen, mitVorzeichen, bruch, anderer };
+    Typ typ = Typ::fehlt;
+    std::string text;
+    std::uint64_t ohneVorzeichen = 0;
+    std::int64_t mitVorzeichen = 0;
+    double bruch = 0;
+
+    bool istZahl() const {
+        return typ == Typ::ohneVorzeichen || typ == Typ::mitVorzeichen || typ == Typ::bruch;
+    }
+    // Jede Zuweisung setzt alle Teile, damit zwei gleich gelesene Werte gleich sind.
+    void leeren() { setzen(Typ::fehlt); }
+    void setzen(Typ neu) {
+        typ = neu;
+        text.clear();
+        ohneVorzeichen = 0;
+        mitVorzeichen = 0;
+        bruch = 0;
+    }
+    bool operator==(const Feldwert&) const = default;
 };
+
+// Die Mitglieder, die das Zuruecklesen und das Fahrtenbuch-Programm ansehen.
+struct Zeilenfelder {
+    Feldwert v, sid, seq, zeit, art;
+    Feldwert von, nach, ladung, masseKg, karte;
+    Feldwert streckeKm, fahrzeitMinuten, erloesCents, schadenProzent;
+
+    void leeren();
+    bool operator==(const Zeilenfelder&) const = default;
+};
+
+// Der Platz fuer ein Mitglied dieses Namens, nullptr fuer jedes andere.
+Feldwert* platzFuer(Zeilenfelder& felder, std::string_view schluessel);
 
 // true: die Zeile ist ein brauchbarer Datensatz dieser Formatfassung, kopf ist gefuellt.
 // false: grund ist durch eine kurze deutsche Begruendung ersetzt. Wirft nur std::bad_alloc.
 bool zeilePruefen(std::string_view zeile, Zeilenkopf& kopf, std::string& grund);
 
-// Wie zeilePruefen, gibt aber den geparsten Wert heraus, damit die Nutzdaten nicht ein
-// zweites Mal geparst werden muessen.
-bool zeileLesen(std::string_view zeile, nlohmann::json& wert, Zeilenkopf& kopf, std::string& grund);
-// Dazu die Felder, auch die des Auftrags, in einem Durchgang ueber das Objekt gefunden statt
-// mit einer Suche je Schluessel: beim Oeffnen grosser Dateien zaehlt das.
-bool zeileLesen(std::string_view zeile, nlohmann::json& wert, Zeilenkopf& kopf,
-                Zeilenfelder& felder, std::string& grund);
+// Wie zeilePruefen, gibt aber auch die Felder heraus. stelle: bei einer Ablehnung der Versatz
+// des Bytes in der Zeile, an dem sie scheitert (bei einem Feld der Zeilenanfang, also 0).
+bool zeileLesen(std::string_view zeile, Zeilenfelder& felder, Zeilenkopf& kopf, std::string& grund,
+                std::size_t& stelle);
+
+// Die beiden Wege zu den Feldern, einzeln fuer den Vergleich der Wege.
+// Nur fuer Zeilen genau in der Gestalt, die der Schreiber erzeugt: dann true und dieselben
+// Felder wie der Parser. false sagt nichts ueber die Zeile; der Parser entscheidet.
+bool schreiberzeileLesen(std::string_view zeile, Zeilenfelder& felder);
+// Der strenge Parser. false: kein gueltiges JSON-Objekt; stelle ist der Versatz des Bytes, an
+// dem es scheitert. Ein NUL-Byte ist nirgends in einer Zeile gueltig.
+bool parserzeileLesen(std::string_view zeile, Zeilenfelder& felder, std::size_t& stelle);
+
+// Prueft die Felder einer gueltigen JSON-Zeile in der festen Reihenfolge.
+bool kopfPruefen(const Zeilenfelder& felder, Zeilenkopf& kopf, std::string& grund);
 
 // Ganze Zahl ohne Vorzeichen, Bruch und Exponent im Bereich von std::uint64_t.
-bool ganzzahlFeld(const nlohmann::json& objekt, std::string_view schluessel, std::uint64_t& wert);
+bool ganzzahlFeld(const Feldwert& feld, std::uint64_t& wert);
 // Text, nicht leer. ziel erhaelt jeden Textwert, auch den leeren.
-bool textFeld(const nlohmann::json& objekt, std::string_view schluessel, std::string& ziel);
+bool textFeld(const Feldwert& feld, std::string& ziel);
+
+inline constexpr std::string_view kKeinObjekt = "kein gueltiges JSON-Objekt";
 
 }  // namespace fuhrlog

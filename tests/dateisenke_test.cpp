@@ -34,8 +34,10 @@ class DateiSenkeTest : public ::testing::Test {
     // die Aufrufe der Senke gezaehlt werden.
     std::unique_ptr<Senke> senkeAufVorhandenerDatei(test::StoerPlattform& naht) {
         dateiSchreiben(pfad, "abc");
-        std::FILE* datei = systemPlattform().anhaengenOeffnen(pfad);
-        EXPECT_NE(datei, nullptr);
+        std::FILE* datei = nullptr;
+        std::error_code code;
+        EXPECT_EQ(systemPlattform().journalOeffnen(pfad, Zugriff::lesenUndAnhaengen, datei, code),
+                  Oeffnung::geoeffnet);
         return dateiSenkeErzeugen(datei, naht, {});
     }
 };

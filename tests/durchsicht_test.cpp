@@ -39,6 +39,11 @@ TEST(OrdnerTeil, BeideTrennerUndWurzelBleibt) {
     }
 }
 
+std::string ohneLf(std::string text) {
+    text.pop_back();
+    return text;
+}
+
 std::string zeile(std::uint64_t seq) {
     return "{\"v\":1,\"sid\":\"s\",\"seq\":" + std::to_string(seq) +
            ",\"zeit\":\"z\",\"art\":\"abgebrochen\"}\n";
@@ -52,7 +57,7 @@ TEST(Durchsehen, BeobachterSiehtJedenDatensatzMitZeileUndVersatz) {
     ASSERT_TRUE(durchsehen(inhalt, ergebnis, fehler, [&](const GeleseneZeile& gelesen) {
         zeilen.push_back(gelesen.zeile);
         versaetze.push_back(gelesen.versatz);
-        EXPECT_EQ(gelesen.wert.at("seq").get<std::uint64_t>(), gelesen.kopf.seq);
+        EXPECT_EQ(gelesen.felder.seq.ohneVorzeichen, gelesen.kopf.seq);
     }));
     EXPECT_EQ(fehler, "unberuehrt");
     EXPECT_EQ(zeilen, (std::vector<std::size_t>{1, 3}));
@@ -69,6 +74,83 @@ TEST(Durchsehen, AblehnungNenntZeileUndVersatzIhresAnfangs) {
     EXPECT_EQ(fehler, "Die laufende Nummer faellt zurueck (2 nach 3).");
     EXPECT_EQ(ergebnis.fehlerZeile, 4u);
     EXPECT_EQ(ergebnis.fehlerVersatz, zeile(1).size() + 1 + zeile(3).size());
+}
+
+std::string auftrag(std::uint64_t seq, std::string_view von) {
+    return "{\"v\":1,\"sid\":\"s\",\"seq\":" + std::to_string(seq) +
+           ",\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"" + std::string(von) +
+           "\",\"nach\":\"b\",\"ladung\":\"c\",\"masseKg\":12.7,\"karte\":\"k\"}\n";
+}
+
+bool gleich(const Durchsicht& a, const Durchsicht& b) {
+    return a.stromkennung == b.stromkennung && a.letzteNummer == b.letzteNummer &&
+           a.offenerAuftrag == b.offenerAuftrag && a.datensaetze == b.datensaetze &&
+           a.vollstaendigeLaenge == b.vollstaendigeLaenge && a.gelesen == b.gelesen &&
+           a.fehlerZeile == b.fehlerZeile && a.fehlerVersatz == b.fehlerVersatz &&
+           a.fehlerStelle == b.fehlerStelle && a.lesefehler == b.lesefehler;
+}
+
+// Eine Zeile, die ueber ein Stueck hinausgeht, liest der Parser im Fluss: jedes Urteil, jede
+// Stelle und jeder Wert muss derselbe sein wie in einem Stueck.
+TEST(Durchsehen, StueckgrenzenAendernNichts) {
+    const std::string lang =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":9,\"zeit\":\"z\",\"art\":\"x\",\"f\":\"" +
+        std::string(300, 'a') + "\"}\n";
+    const struct {
+        const char* name;
+        std::string inhalt;
+        bool brauchbar;
+        std::size_t stelle;
+    } faelle[] = {
+        {"mit Rest", auftrag(1, "A") + zeile(2) + auftrag(3, "B") + "{\"v\":1,", true, 0},
+        {"Leerzeilen und CR", zeile(1) + " \t\r\n\n" + zeile(2) + "\r\n" + lang, true, 0},
+        {"BOM nach Leerraum", zeile(1) + " \xef\xbb\xbf" + zeile(2), false, zeile(1).size() + 1},
+        {"BOM am Anfang", "\xef\xbb\xbf" + zeile(1) + lang, true, 0},
+        {"NUL hinter dem Objekt", zeile(1) + ohneLf(zeile(2)) + std::string("\0x\n", 3), false,
+         zeile(1).size() + zeile(2).size() - 1},
+        {"NUL am Ende der Zeile", zeile(1) + ohneLf(zeile(2)) + std::string("\0\n", 2), false,
+         zeile(1).size() + zeile(2).size() - 1},
+        {"falsches Zeichen", zeile(1) + "{\"v\":1,x}\n", false, zeile(1).size() + 7},
+        {"Rest mit NUL", zeile(1) + std::string("{\0", 2), true, 0},
+        {"nur Leerraum als Rest", zeile(1) + "   ", true, 0},
+        {"Feldfehler", lang + zeile(10) + "{\"v\":2}\n" + zeile(11), false,
+         lang.size() + zeile(10).size()},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Durchsicht ganz;
+        std::string fehlerGanz;
+        EXPECT_EQ(durchsehen(fall.inhalt, ganz, fehlerGanz), fall.brauchbar) << fehlerGanz;
+        if (fall.brauchbar) {
+            EXPECT_EQ(ganz.gelesen, fall.inhalt.size());
+        } else {
+            EXPECT_EQ(ganz.fehlerStelle, fall.stelle);
+        }
+        for (const std::size_t stueck : {1u, 2u, 3u, 7u, 64u, 301u}) {
+            Durchsicht teile;
+            std::string fehlerTeile;
+            EXPECT_EQ(durchsehen(fall.inhalt, teile, fehlerTeile, {}, stueck), fall.brauchbar)
+                << stueck;
+            EXPECT_TRUE(gleich(ganz, teile)) << stueck;
+            EXPECT_EQ(fehlerGanz, fehlerTeile) << stueck;
+        }
+    }
+}
+
+TEST(Durchsehen, LesefehlerLaesstDieMeldungUnberuehrt) {
+    const std::string inhalt = zeile(1) + zeile(2);
+    std::size_t aufrufe = 0;
+    const Lesefunktion lesen = [&](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                   std::size_t& gelesen) {
+        if (++aufrufe == 2) return false;
+        gelesen = inhalt.copy(puffer, laenge, versatz);
+        return true;
+    };
+    Durchsicht ergebnis;
+    std::string fehler = "unberuehrt";
+    EXPECT_FALSE(stueckweiseDurchsehen(lesen, ergebnis, fehler, {}, zeile(1).size() + 3));
+    EXPECT_TRUE(ergebnis.lesefehler);
+    EXPECT_EQ(fehler, "unberuehrt");
 }
 
 }  // namespace

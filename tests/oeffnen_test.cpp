@@ -171,7 +171,8 @@ TEST_F(Oeffnen, UnbrauchbareDateiBleibtByteFuerByteUnberuehrt) {
         EXPECT_EQ(fehler, fall.meldung);
         EXPECT_EQ(dateiLesen(pfad), fall.inhalt);
         EXPECT_EQ(zaehler.anzahl(Aufruf::kuerzen), 0u);
-        EXPECT_EQ(zaehler.anzahl(Aufruf::anhaengenOeffnen), 0u);
+        // Einmal geoeffnet, gelesen, nichts abgeschnitten.
+        EXPECT_EQ(zaehler.anzahl(Aufruf::journalOeffnen), 1u);
         erwarteGeschlossenUndZurueckgesetzt(protokoll);
     }
 }
@@ -221,18 +222,26 @@ TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
          "Ordner \"" + ordner.unter("spiel") +
              "\" laesst sich nicht anlegen: " + eingespeisterSystemText(),
          std::nullopt},
-        {Aufruf::ganzLesen, 1, mitRest, "Datei \"" + pfadNeu + "\" laesst sich nicht lesen",
-         mitRest},
+        {Aufruf::lesen, 1, mitRest, "Datei \"" + pfadNeu + "\" laesst sich nicht lesen", mitRest},
+        {Aufruf::groesse, 1, mitRest, "Datei \"" + pfadNeu + "\" laesst sich nicht lesen", mitRest},
         {Aufruf::kuerzen, 1, mitRest,
          "Der unvollstaendige Rest laesst sich nicht abschneiden: " + eingespeisterSystemText(),
          mitRest},
+        // Die Datei entsteht schon beim einen Oeffnen; leer gilt sie wie keine.
         {Aufruf::zufallsZahl, 1, std::nullopt,
-         "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.",
-         std::nullopt},
+         "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.", ""},
         {Aufruf::zufallsZahl, 2, "",
          "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.", ""},
-        {Aufruf::anhaengenOeffnen, 1, mitRest,
+        // Laesst sich die Datei nur lesen, urteilt zuerst ihr Inhalt; geaendert wird nichts.
+        {Aufruf::journalOeffnen, 1, std::nullopt,
+         "Datei \"" + pfadNeu + "\" laesst sich nicht zum Anhaengen oeffnen", std::nullopt},
+        {Aufruf::journalOeffnen, 1, ganz,
          "Datei \"" + pfadNeu + "\" laesst sich nicht zum Anhaengen oeffnen", ganz},
+        {Aufruf::journalOeffnen, 1, mitRest,
+         "Der unvollstaendige Rest laesst sich nicht abschneiden: " + eingespeisterSystemText(),
+         mitRest},
+        {Aufruf::journalOeffnen, 1, zeile(2) + zeile(1) + "{",
+         "Die laufende Nummer faellt zurueck (1 nach 2).", zeile(2) + zeile(1) + "{"},
     };
     for (const auto& fall : faelle) {
         SCOPED_TRACE(std::string(test::aufrufName(fall.aufruf)) + " #" + std::to_string(fall.k));
@@ -255,8 +264,8 @@ TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
 }
 
 TEST_F(Oeffnen, NachGescheitertemAnhaengenOeffnenBleibtDasGeleseneStehen) {
-    dateiSchreiben(pfad, auftragsZeile(4, "A") + "{\"v\"");
-    plattform.scheitern(Aufruf::anhaengenOeffnen, 1);
+    dateiSchreiben(pfad, auftragsZeile(4, "A"));
+    plattform.scheitern(Aufruf::journalOeffnen, 1);
     EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
     EXPECT_EQ(protokoll.stromkennung, kSid);
     EXPECT_EQ(protokoll.letzteNummer, 4u);
@@ -484,7 +493,7 @@ TEST_F(Oeffnen, GescheitertesWiederOeffnenLaesstKeineSenkeStehen) {
     };
     const Fall faelle[] = {
         {"Zurueckgelesenes abgelehnt", zeile(2) + zeile(1), Aufruf::anzahl},
-        {"Anhaengen scheitert", zeile(1), Aufruf::anhaengenOeffnen},
+        {"Anhaengen scheitert", zeile(1), Aufruf::journalOeffnen},
     };
     const std::string zweiter = ordner.unter("zweiter.jsonl");
     for (const auto& fall : faelle) {
@@ -498,8 +507,8 @@ TEST_F(Oeffnen, GescheitertesWiederOeffnenLaesstKeineSenkeStehen) {
             stoer.scheitern(fall.stoerung, stoer.anzahl(fall.stoerung) + 1);
         }
         EXPECT_FALSE(protokoll.oeffnen(zweiter, fehler, stoer));
-        // Die alte Datei ist zu, nicht nur vergessen.
-        EXPECT_EQ(stoer.anzahl(Aufruf::schliessen), 1u);
+        // Die alte Datei ist zu, nicht nur vergessen, und die neue auch.
+        EXPECT_EQ(stoer.anzahl(Aufruf::schliessen), 2u);
         std::string meldung;
         EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
         EXPECT_EQ(meldung, kKeineDatei);
@@ -511,9 +520,10 @@ TEST_F(Oeffnen, GescheitertesWiederOeffnenLaesstKeineSenkeStehen) {
 TEST_F(Oeffnen, AusnahmeBeimWiederOeffnenLaesstKeineSenkeStehen) {
     dateiSchreiben(pfad, zeile(1));
     const std::string zweiter = ordner.unter("zweiter.jsonl");
-    dateiSchreiben(zweiter, zeile(1));
+    dateiSchreiben(zweiter, zeile(1) + "{");
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
-    plattform.ganzLesenWirft(plattform.anzahl(Aufruf::ganzLesen) + 1);
+    plattform.scheitern(Aufruf::kuerzen, 1);
+    plattform.systemTextWirft(1);
     EXPECT_THROW(protokoll.oeffnen(zweiter, fehler, plattform), std::bad_alloc);
     // Die alte Senke schriebe sonst mit leerer Stromkennung in die alte Datei.
     EXPECT_EQ(protokoll.senke, nullptr);

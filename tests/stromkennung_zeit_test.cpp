@@ -130,7 +130,15 @@ class FesterZufall final : public Plattform {
         return true;
     }
 
-    std::FILE* anhaengenOeffnen(const std::string&) noexcept override { return nullptr; }
+    Oeffnung journalOeffnen(const std::string&, Zugriff, std::FILE*&,
+                            std::error_code&) noexcept override {
+        return Oeffnung::gescheitert;
+    }
+    bool lesen(std::FILE*, std::uint64_t, char*, std::size_t, std::size_t&) noexcept override {
+        return false;
+    }
+    bool groesse(std::FILE*, std::uint64_t&) noexcept override { return false; }
+    bool kuerzen(std::FILE*, std::uint64_t, std::error_code&) noexcept override { return false; }
     std::size_t schreiben(std::FILE*, const char*, std::size_t) noexcept override { return 0; }
     bool leeren(std::FILE*) noexcept override { return false; }
     bool festschreiben(std::FILE*) noexcept override { return false; }
@@ -139,10 +147,6 @@ class FesterZufall final : public Plattform {
     bool istOrdner(const std::string&) noexcept override { return false; }
     bool ordnerErstellen(const std::string&, std::error_code&) noexcept override { return false; }
     bool ordnerFestschreiben(const std::string&) noexcept override { return false; }
-    bool ganzLesen(const std::string&, std::string&) override { return false; }
-    bool kuerzen(const std::string&, std::uint64_t, std::error_code&) noexcept override {
-        return false;
-    }
     std::string systemText(const std::error_code&) override { return {}; }
 
   private:

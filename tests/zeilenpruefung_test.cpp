@@ -10,7 +10,7 @@ namespace {
 
 using namespace std::string_literals;
 
-const std::string kKeinObjekt = "kein gueltiges JSON-Objekt";
+const std::string kKeinObjektText = "kein gueltiges JSON-Objekt";
 const std::string kV = "Feld \"v\" fehlt oder ist keine ganze Zahl";
 const std::string kSid = "Feld \"sid\" fehlt oder ist leer";
 const std::string kSeq = "Feld \"seq\" fehlt oder ist keine ganze Zahl";
@@ -48,26 +48,32 @@ struct Abgelehnt {
 TEST(ZeilePruefen, AblehnungenMitIhremGrund) {
     const Abgelehnt faelle[] = {
         // Kein einzelnes Objekt
-        {"", kKeinObjekt},
-        {"\xef\xbb\xbf", kKeinObjekt},
-        {kGut + "x", kKeinObjekt},
-        {kGut + kGut, kKeinObjekt},
-        {kGut + " {}", kKeinObjekt},
-        {"[" + kGut + "]", kKeinObjekt},
-        {R"("text")", kKeinObjekt},
-        {"17", kKeinObjekt},
-        {"null", kKeinObjekt},
-        {kGut + " // Kommentar", kKeinObjekt},
-        {"/* Kommentar */" + kGut, kKeinObjekt},
-        {kGut.substr(0, kGut.size() - 1) + ",}", kKeinObjekt},
-        {kGut.substr(0, kGut.size() - 1), kKeinObjekt},
-        {zeileMit({{"sid", "\"\xff\""}}), kKeinObjekt},
-        {zeileMit({{"sid", "\"a\x80z\""}}), kKeinObjekt},
-        {zeileMit({{"sid", "\"\xc0\xaf\""}}), kKeinObjekt},
-        {zeileMit({{"sid", "\"\xc3\""}}), kKeinObjekt},
-        {zeileMit({{"sid", "\"\xed\xa0\x80\""}}), kKeinObjekt},
-        {zeileMit({{"sid", R"("\x41")"}}), kKeinObjekt},
-        {zeileMit({{"sid", "\"a\tb\""}}), kKeinObjekt},
+        {"", kKeinObjektText},
+        {"\xef\xbb\xbf", kKeinObjektText},
+        {kGut + "x", kKeinObjektText},
+        {kGut + kGut, kKeinObjektText},
+        {kGut + " {}", kKeinObjektText},
+        {"[" + kGut + "]", kKeinObjektText},
+        {R"("text")", kKeinObjektText},
+        {"17", kKeinObjektText},
+        {"null", kKeinObjektText},
+        {kGut + " // Kommentar", kKeinObjektText},
+        {"/* Kommentar */" + kGut, kKeinObjektText},
+        {kGut.substr(0, kGut.size() - 1) + ",}", kKeinObjektText},
+        {kGut.substr(0, kGut.size() - 1), kKeinObjektText},
+        {zeileMit({{"sid", "\"\xff\""}}), kKeinObjektText},
+        {zeileMit({{"sid", "\"a\x80z\""}}), kKeinObjektText},
+        {zeileMit({{"sid", "\"\xc0\xaf\""}}), kKeinObjektText},
+        {zeileMit({{"sid", "\"\xc3\""}}), kKeinObjektText},
+        {zeileMit({{"sid", "\"\xed\xa0\x80\""}}), kKeinObjektText},
+        {zeileMit({{"sid", R"("\x41")"}}), kKeinObjektText},
+        {zeileMit({{"sid", "\"a\tb\""}}), kKeinObjektText},
+        // NUL ist weder in einem Text noch zwischen den Zeichen gueltig
+        {kGut + "\0xyz"s, kKeinObjektText},
+        {kGut + "\0"s + kGut, kKeinObjektText},
+        {kGut + "\0"s, kKeinObjektText},
+        {"\0"s + kGut, kKeinObjektText},
+        {zeileMit({{"sid", "\"a\0b\""s}}), kKeinObjektText},
         // "v"
         {zeileMit({{"v", std::nullopt}}), kV},
         {zeileMit({{"v", "1.0"}}), kV},
@@ -149,6 +155,13 @@ TEST(ZeilePruefen, AngenommeneZeilenGebenIhrenKopf) {
         {zeileMit({{"sid", R"("a\"b\\c\u00e4\u0000\/")"}}), {"a\"b\\c\xc3\xa4\0/"s, 7, "auftrag"}},
         {zeileMit({{"sid", "\"K\xc3\xb6ln\""}, {"art", R"("abgebrochen")"}}),
          {"K\xc3\xb6ln", 7, "abgebrochen"}},
+        // Ein wiederholter Schluessel zaehlt mit seinem letzten Wert, wie beim Parsen.
+        {zeileMit({{"seq", R"("x","seq":7)"}}), gut},
+        {zeileMit({{"sid", R"("erste","sid":"5c0e9a17b2d43f68")"}}), gut},
+        // Tiefe Schachtelung in einem unbekannten Feld ist gueltig.
+        {kGut.substr(0, kGut.size() - 1) + ",\"tief\":" + std::string(100000, '[') +
+             std::string(100000, ']') + "}",
+         gut},
     };
     for (const auto& fall : faelle) {
         Zeilenkopf kopf;
@@ -162,14 +175,94 @@ TEST(ZeilePruefen, AngenommeneZeilenGebenIhrenKopf) {
 }
 
 TEST(TextFeld, LeererTextWirdUebernommenAberNichtAngenommen) {
-    const auto objekt = nlohmann::json::parse(R"({"a":"","b":"x","c":5})");
+    Zeilenfelder felder;
+    std::size_t stelle = 0;
+    ASSERT_TRUE(parserzeileLesen(R"({"von":"","nach":"x","karte":5})", felder, stelle));
     std::string ziel = "alt";
-    EXPECT_FALSE(textFeld(objekt, "a", ziel));
+    EXPECT_FALSE(textFeld(felder.von, ziel));
     EXPECT_EQ(ziel, "");
-    EXPECT_TRUE(textFeld(objekt, "b", ziel));
+    EXPECT_TRUE(textFeld(felder.nach, ziel));
     EXPECT_EQ(ziel, "x");
-    EXPECT_FALSE(textFeld(objekt, "c", ziel));
-    EXPECT_FALSE(textFeld(objekt, "fehlt", ziel));
+    EXPECT_FALSE(textFeld(felder.karte, ziel));
+    EXPECT_FALSE(textFeld(felder.ladung, ziel));
+}
+
+// Wo eine Zeile scheitert: das Byte, an dem der Parser abbricht, ein NUL-Byte, sonst der Anfang.
+TEST(ZeileLesen, StelleDesFehlers) {
+    const struct {
+        std::string zeile;
+        std::size_t stelle;
+    } faelle[] = {
+        {kGut + "x", kGut.size()},
+        {kGut + "\0xyz"s, kGut.size()},
+        {kGut + " \0"s, kGut.size() + 1},
+        {"\0"s + kGut, 0},
+        {R"({"v":1,"sid":"a)"
+         "\xff"
+         R"("})",
+         15},
+        {R"({"v":01})", 6},
+        {"[1]", 0},
+        {zeileMit({{"seq", "-1"}}), 0},
+    };
+    for (const auto& fall : faelle) {
+        Zeilenfelder felder;
+        Zeilenkopf kopf;
+        std::string grund;
+        std::size_t stelle = 99;
+        EXPECT_FALSE(zeileLesen(fall.zeile, felder, kopf, grund, stelle)) << fall.zeile;
+        EXPECT_EQ(stelle, fall.stelle) << fall.zeile;
+    }
+}
+
+// Zeilen des Schreibers liest der schnelle Weg; er muss dieselben Felder ergeben wie der Parser.
+TEST(ZeileLesen, SchnellerWegGibtDieFelderDesParsers) {
+    const std::string kopf = R"({"v":1,"sid":"5c0e9a17b2d43f68","seq":18446744073709551615,)"
+                             R"("zeit":"2026-03-14T08:15:30Z","art":)";
+    const std::string zeilen[] = {
+        kopf + R"("abgebrochen"})",
+        kopf + R"("auftrag","von":"K\"o\\ln\t\n\r\u0000\u001f","nach":"K)"
+               "\xc3\xb6"
+               R"(ln )"
+               "\x7f"
+               R"(",)"
+               R"("ladung":"","masseKg":-9223372036854775808,"karte":"eut2/1.18"})",
+        kopf + R"("auftrag","von":"a","nach":"b","ladung":"c","masseKg":18446744073709551615,)"
+               R"("karte":"d"})",
+        kopf + R"("abgeliefert","streckeKm":612.4,"fahrzeitMinuten":-431,"erloesCents":0,)"
+               R"("schadenProzent":-0.0})",
+        kopf + R"("abgeliefert","streckeKm":999999999999999.9,"fahrzeitMinuten":1,)"
+               R"("erloesCents":1,"schadenProzent":0.1})",
+    };
+    for (const auto& zeile : zeilen) {
+        Zeilenfelder schnell;
+        Zeilenfelder parser;
+        std::size_t stelle = 0;
+        ASSERT_TRUE(schreiberzeileLesen(zeile, schnell)) << zeile;
+        ASSERT_TRUE(parserzeileLesen(zeile, parser, stelle)) << zeile;
+        EXPECT_TRUE(schnell == parser) << zeile;
+    }
+    // Knapp daneben: der schnelle Weg lehnt ab, der Parser entscheidet.
+    const std::string daneben[] = {
+        kopf + R"( "abgebrochen"})",
+        kopf + R"("abgebrochen"} )",
+        kopf + R"("abgebrochen"})"
+               "\r",
+        kopf + R"("abgebrochen","x":1})",
+        kopf + R"("pause"})",
+        R"({"v":01,"sid":"a","seq":1,"zeit":"z","art":"abgebrochen"})",
+        R"({"v":1,"sid":"a\/","seq":1,"zeit":"z","art":"abgebrochen"})",
+        R"({"v":1,"sid":"a\u00E4","seq":1,"zeit":"z","art":"abgebrochen"})",
+        R"({"v":1,"sid":"a","seq":18446744073709551616,"zeit":"z","art":"abgebrochen"})",
+        kopf + R"("auftrag","von":"a","nach":"b","ladung":"c","masseKg":-0,"karte":"d"})",
+        kopf + R"("abgeliefert","streckeKm":1.25,"fahrzeitMinuten":1,"erloesCents":1,)"
+               R"("schadenProzent":0.1})",
+        "\xef\xbb\xbf" + kopf + R"("abgebrochen"})",
+    };
+    for (const auto& zeile : daneben) {
+        Zeilenfelder schnell;
+        EXPECT_FALSE(schreiberzeileLesen(zeile, schnell)) << zeile;
+    }
 }
 
 }  // namespace

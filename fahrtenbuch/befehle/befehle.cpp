@@ -36,12 +36,23 @@ struct Auswertung {
 
 enum class Lesestand { gelesen, fehlt, unlesbar };
 
-// Nur lesen: dieselben Aufrufe, mit denen das Plug-in die Datei beim Oeffnen liest.
-Lesestand dateiLesen(const std::string& pfad, std::string& inhalt) {
+// Nur lesen: dieselben Aufrufe, mit denen das Plug-in die Datei beim Oeffnen liest, stueckweise.
+Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung) {
     Plattform& plattform = systemPlattform();
     if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
-    if (!plattform.ganzLesen(pfad, inhalt)) return Lesestand::unlesbar;
-    return Lesestand::gelesen;
+    std::FILE* datei = nullptr;
+    std::error_code code;
+    if (plattform.journalOeffnen(pfad, Zugriff::lesen, datei, code) != Oeffnung::geoeffnet) {
+        return Lesestand::unlesbar;
+    }
+    const Dateigriff griff(plattform, datei);
+    lesung = fahrtenLesen(
+        [&plattform, datei](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                            std::size_t& gelesen) {
+            return plattform.lesen(datei, versatz, puffer, laenge, gelesen);
+        },
+        ziel);
+    return lesung.durchsicht.lesefehler ? Lesestand::unlesbar : Lesestand::gelesen;
 }
 
 void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
@@ -85,19 +96,20 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
 bool auswerten(const std::vector<std::string>& pfade, std::vector<Auswertung>& auswertungen,
                const std::function<void(const Fahrt&)>& jedeFahrt, std::ostream& fehler) {
     for (const std::string& pfad : pfade) {
-        std::string inhalt;
-        const Lesestand stand = dateiLesen(pfad, inhalt);
+        Statistik statistik;
+        Auswertung auswertung;
+        auswertung.pfad = pfad;
+        const Lesestand stand = dateiLesen(
+            pfad,
+            [&](const Fahrt& fahrt) {
+                statistik.aufnehmen(fahrt);
+                if (jedeFahrt) jedeFahrt(fahrt);
+            },
+            auswertung.lesung);
         if (stand != Lesestand::gelesen) {
             lesefehlerMelden(stand, pfad, fehler);
             return false;
         }
-        Statistik statistik;
-        Auswertung auswertung;
-        auswertung.pfad = pfad;
-        auswertung.lesung = fahrtenLesen(inhalt, [&](const Fahrt& fahrt) {
-            statistik.aufnehmen(fahrt);
-            if (jedeFahrt) jedeFahrt(fahrt);
-        });
         auswertung.zusammenfassung = statistik.ergebnis();
         auswertungen.push_back(std::move(auswertung));
     }
@@ -159,8 +171,8 @@ int pruefenBefehl(const std::optional<std::string>& datei, std::ostream& aus,
     bool gefunden = false;
     for (std::size_t i = 0; i < pfade.size(); ++i) {
         if (i > 0) aus << "\n";
-        std::string inhalt;
-        const Lesestand stand = dateiLesen(pfade[i], inhalt);
+        Lesung lesung;
+        const Lesestand stand = dateiLesen(pfade[i], {}, lesung);
         if (stand == Lesestand::fehlt && !datei) {
             aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i])
                 << "\"\n  nicht vorhanden; das Plug-in legt es beim ersten Start an\n";
@@ -173,7 +185,6 @@ int pruefenBefehl(const std::optional<std::string>& datei, std::ostream& aus,
             continue;
         }
         gefunden = true;
-        const Lesung lesung = fahrtenLesen(inhalt, {});
         aus << pruefungText(pfade[i], lesung);
         ergebnis = std::max(ergebnis, stufe(lesung));
     }

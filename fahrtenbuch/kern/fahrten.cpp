@@ -1,5 +1,6 @@
 #include "fahrtenbuch/kern/fahrten.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "protokoll/auftragsschluessel.h"
@@ -9,30 +10,33 @@ namespace fuhrlog {
 
 namespace {
 
-const nlohmann::json* feld(const nlohmann::json& wert, std::string_view name) {
-    const auto eintrag = wert.find(name);
-    return eintrag == wert.end() ? nullptr : &*eintrag;
-}
-
-std::optional<double> kommazahl(const nlohmann::json& wert, std::string_view name) {
-    const nlohmann::json* zahl = feld(wert, name);
-    if (zahl == nullptr || !zahl->is_number()) return std::nullopt;
-    const double ergebnis = zahl->get<double>();
-    // Ein Zahlentext jenseits von double wird beim Parsen unendlich.
+std::optional<double> kommazahl(const Feldwert& zahl) {
+    double ergebnis = 0;
+    switch (zahl.typ) {
+        case Feldwert::Typ::ohneVorzeichen:
+            ergebnis = static_cast<double>(zahl.ohneVorzeichen);
+            break;
+        case Feldwert::Typ::mitVorzeichen:
+            ergebnis = static_cast<double>(zahl.mitVorzeichen);
+            break;
+        case Feldwert::Typ::bruch:
+            ergebnis = zahl.bruch;
+            break;
+        default:
+            return std::nullopt;
+    }
     if (!std::isfinite(ergebnis)) return std::nullopt;
     return ergebnis;
 }
 
-std::optional<std::int64_t> ganzzahl(const nlohmann::json& wert, std::string_view name) {
-    const nlohmann::json* zahl = feld(wert, name);
-    if (zahl == nullptr || !zahl->is_number()) return std::nullopt;
-    return masseAlsGanzzahl(*zahl);
+std::optional<std::int64_t> ganzzahl(const Feldwert& zahl) {
+    if (!zahl.istZahl()) return std::nullopt;
+    return ganzzahlAus(zahl);
 }
 
 // Beim "auftrag" hat durchsehen die Typen schon geprueft: Text oder fehlend.
-void textUebernehmen(const nlohmann::json& wert, std::string_view name, std::string& ziel) {
-    const nlohmann::json* text = feld(wert, name);
-    if (text != nullptr && text->is_string()) ziel = text->get_ref<const std::string&>();
+void textUebernehmen(const Feldwert& text, std::string& ziel) {
+    if (text.typ == Feldwert::Typ::text) ziel = text.text;
 }
 
 class Leser {
@@ -40,7 +44,7 @@ class Leser {
     Leser(Lesung& lesung, const FahrtenZiel& ziel) : lesung_(lesung), ziel_(ziel) {}
 
     void zeile(const GeleseneZeile& gelesen) {
-        const auto& zeit = gelesen.wert.find("zeit")->get_ref<const std::string&>();
+        const std::string& zeit = gelesen.felder.zeit.text;
         if (lesung_.ersteZeit.empty()) lesung_.ersteZeit = zeit;
         lesung_.letzteZeit = zeit;
         const std::string& art = gelesen.kopf.art;
@@ -69,13 +73,12 @@ class Leser {
         offen_.emplace();
         Fahrt& fahrt = *offen_;
         fahrt.angenommen = zeit;
-        textUebernehmen(gelesen.wert, "von", fahrt.von);
-        textUebernehmen(gelesen.wert, "nach", fahrt.nach);
-        textUebernehmen(gelesen.wert, "ladung", fahrt.ladung);
-        textUebernehmen(gelesen.wert, "karte", fahrt.karte);
-        if (const nlohmann::json* masse = feld(gelesen.wert, "masseKg")) {
-            fahrt.masseKg = masseAlsGanzzahl(*masse);
-        }
+        const Zeilenfelder& felder = gelesen.felder;
+        textUebernehmen(felder.von, fahrt.von);
+        textUebernehmen(felder.nach, fahrt.nach);
+        textUebernehmen(felder.ladung, fahrt.ladung);
+        textUebernehmen(felder.karte, fahrt.karte);
+        fahrt.masseKg = ganzzahlAus(felder.masseKg);
         fahrt.auftragZeile = gelesen.zeile;
     }
 
@@ -91,10 +94,11 @@ class Leser {
         fahrt.beendet = zeit;
         fahrt.abschlussZeile = gelesen.zeile;
         if (abgeliefert) {
-            fahrt.werte.streckeKm = kommazahl(gelesen.wert, "streckeKm");
-            fahrt.werte.fahrzeitMinuten = ganzzahl(gelesen.wert, "fahrzeitMinuten");
-            fahrt.werte.erloesCents = ganzzahl(gelesen.wert, "erloesCents");
-            fahrt.werte.schadenProzent = kommazahl(gelesen.wert, "schadenProzent");
+            const Zeilenfelder& felder = gelesen.felder;
+            fahrt.werte.streckeKm = kommazahl(felder.streckeKm);
+            fahrt.werte.fahrzeitMinuten = ganzzahl(felder.fahrzeitMinuten);
+            fahrt.werte.erloesCents = ganzzahl(felder.erloesCents);
+            fahrt.werte.schadenProzent = kommazahl(felder.schadenProzent);
         }
         melden(fahrt);
     }
@@ -110,15 +114,27 @@ class Leser {
 
 }  // namespace
 
-Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel) {
+Lesung fahrtenLesen(const Lesefunktion& lesen, const FahrtenZiel& ziel) {
     Lesung lesung;
-    lesung.groesse = inhalt.size();
     Leser leser(lesung, ziel);
-    lesung.brauchbar = durchsehen(inhalt, lesung.durchsicht, lesung.fehler,
-                                  [&leser](const GeleseneZeile& zeile) { leser.zeile(zeile); });
+    lesung.brauchbar =
+        stueckweiseDurchsehen(lesen, lesung.durchsicht, lesung.fehler,
+                              [&leser](const GeleseneZeile& zeile) { leser.zeile(zeile); });
     leser.beenden();
-    if (lesung.brauchbar) lesung.restBytes = inhalt.size() - lesung.durchsicht.vollstaendigeLaenge;
+    lesung.groesse = lesung.durchsicht.gelesen;
+    if (lesung.brauchbar) lesung.restBytes = lesung.groesse - lesung.durchsicht.vollstaendigeLaenge;
     return lesung;
+}
+
+Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel) {
+    return fahrtenLesen(
+        [inhalt](std::uint64_t versatz, char* puffer, std::size_t laenge, std::size_t& gelesen) {
+            const std::size_t ab = std::min<std::uint64_t>(versatz, inhalt.size());
+            gelesen = std::min(laenge, inhalt.size() - ab);
+            inhalt.copy(puffer, gelesen, ab);
+            return true;
+        },
+        ziel);
 }
 
 std::string_view ausgangText(Ausgang ausgang) {

@@ -77,8 +77,10 @@ struct Lesung {
     std::string letzteZeit;
 };
 
-// Liest inhalt mit den Regeln des Plug-ins und gibt jede Fahrt an ziel. Bei einer abgelehnten
-// Datei zaehlen die Datensaetze vor der ersten unbrauchbaren Zeile.
+// Liest stueckweise mit den Regeln des Plug-ins und gibt jede Fahrt an ziel. Bei einer
+// abgelehnten Datei zaehlen die Datensaetze vor der ersten unbrauchbaren Zeile. Scheitert das
+// Lesen, ist durchsicht.lesefehler gesetzt.
+Lesung fahrtenLesen(const Lesefunktion& lesen, const FahrtenZiel& ziel);
 Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel);
 
 std::string_view ausgangText(Ausgang ausgang);

@@ -17,9 +17,10 @@ std::error_code eingespeisterFehler() {
 
 const char* aufrufName(Aufruf aufruf) {
     static constexpr const char* namen[] = {
-        "anhaengenOeffnen",    "schreiben", "leeren",    "festschreiben",
-        "schliessen",          "gibtEs",    "istOrdner", "ordnerErstellen",
-        "ordnerFestschreiben", "ganzLesen", "kuerzen",   "zufallsZahl"};
+        "journalOeffnen", "lesen",     "groesse",         "kuerzen",
+        "schreiben",      "leeren",    "festschreiben",   "schliessen",
+        "gibtEs",         "istOrdner", "ordnerErstellen", "ordnerFestschreiben",
+        "zufallsZahl"};
     return namen[static_cast<std::size_t>(aufruf)];
 }
 
@@ -43,9 +44,45 @@ bool StoerPlattform::zaehlen(Aufruf aufruf) noexcept {
     return artScheitert || (gesamtK_ != 0 && gesamt_ == gesamtK_);
 }
 
-std::FILE* StoerPlattform::anhaengenOeffnen(const std::string& pfad) noexcept {
-    if (zaehlen(Aufruf::anhaengenOeffnen)) return nullptr;
-    return echt_.anhaengenOeffnen(pfad);
+Oeffnung StoerPlattform::journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                                        std::error_code& fehler) noexcept {
+    datei = nullptr;
+    if (zaehlen(Aufruf::journalOeffnen)) {
+        fehler = eingespeisterFehler();
+        return Oeffnung::gescheitert;
+    }
+    if (pipe_) return Oeffnung::keineDatei;
+    return echt_.journalOeffnen(pfad, zugriff, datei, fehler);
+}
+
+bool StoerPlattform::lesen(std::FILE* datei, std::uint64_t versatz, char* puffer,
+                           std::size_t laenge, std::size_t& gelesen) noexcept {
+    if (zaehlen(Aufruf::lesen)) return false;
+    const bool gelungen = echt_.lesen(datei, versatz, puffer, laenge, gelesen);
+    if (anzahl(Aufruf::lesen) == anhaengenNachK_) {
+        std::FILE* fremd = nullptr;
+        std::error_code code;
+        if (echt_.journalOeffnen(fremdPfad_, Zugriff::lesenUndAnhaengen, fremd, code) ==
+            Oeffnung::geoeffnet) {
+            echt_.schreiben(fremd, fremdeBytes_.data(), fremdeBytes_.size());
+            echt_.schliessen(fremd);
+        }
+    }
+    return gelungen;
+}
+
+bool StoerPlattform::groesse(std::FILE* datei, std::uint64_t& bytes) noexcept {
+    if (zaehlen(Aufruf::groesse)) return false;
+    return echt_.groesse(datei, bytes);
+}
+
+bool StoerPlattform::kuerzen(std::FILE* datei, std::uint64_t laenge,
+                             std::error_code& fehler) noexcept {
+    if (zaehlen(Aufruf::kuerzen)) {
+        fehler = eingespeisterFehler();
+        return false;
+    }
+    return echt_.kuerzen(datei, laenge, fehler);
 }
 
 std::size_t StoerPlattform::schreiben(std::FILE* datei, const char* daten,
@@ -102,28 +139,13 @@ bool StoerPlattform::ordnerFestschreiben(const std::string& pfad) noexcept {
     return echt_.ordnerFestschreiben(pfad);
 }
 
-bool StoerPlattform::ganzLesen(const std::string& pfad, std::string& inhalt) {
-    const bool scheitert = zaehlen(Aufruf::ganzLesen);
-    if (lesenWirftK_ != 0 && anzahl(Aufruf::ganzLesen) == lesenWirftK_) throw std::bad_alloc();
-    if (scheitert) return false;
-    return echt_.ganzLesen(pfad, inhalt);
-}
-
-bool StoerPlattform::kuerzen(const std::string& pfad, std::uint64_t laenge,
-                             std::error_code& fehler) noexcept {
-    if (zaehlen(Aufruf::kuerzen)) {
-        fehler = eingespeisterFehler();
-        return false;
-    }
-    return echt_.kuerzen(pfad, laenge, fehler);
-}
-
 bool StoerPlattform::zufallsZahl(std::uint32_t& wert) noexcept {
     if (zaehlen(Aufruf::zufallsZahl)) return false;
     return echt_.zufallsZahl(wert);
 }
 
 std::string StoerPlattform::systemText(const std::error_code& fehler) {
+    if (++textAufrufe_ == textWirftK_) throw std::bad_alloc();
     return echt_.systemText(fehler);
 }
 

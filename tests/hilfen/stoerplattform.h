@@ -12,7 +12,10 @@
 namespace fuhrlog::test {
 
 enum class Aufruf : std::size_t {
-    anhaengenOeffnen,
+    journalOeffnen,
+    lesen,
+    groesse,
+    kuerzen,
     schreiben,
     leeren,
     festschreiben,
@@ -21,8 +24,6 @@ enum class Aufruf : std::size_t {
     istOrdner,
     ordnerErstellen,
     ordnerFestschreiben,
-    ganzLesen,
-    kuerzen,
     zufallsZahl,
     anzahl
 };
@@ -41,15 +42,28 @@ class StoerPlattform final : public Plattform {
     void scheiternGesamt(std::size_t k);
     // Ein scheiterndes schreiben schreibt vorher so viele Bytes wirklich (ein halber Datensatz).
     void teilweiseSchreiben(std::size_t bytes) { teilBytes_ = bytes; }
-    // Der k-te ganzLesen-Aufruf (ab 1) wirft std::bad_alloc, als ginge der Speicher aus.
-    void ganzLesenWirft(std::size_t k) { lesenWirftK_ = k; }
+    // Der k-te systemText-Aufruf (ab 1) wirft std::bad_alloc, als ginge der Speicher aus.
+    void systemTextWirft(std::size_t k) { textWirftK_ = k; }
+    // Das Oeffnen meldet keineDatei, als stuende eine Pipe am Pfad.
+    void alsPipe() { pipe_ = true; }
+    // Nach dem k-ten lesen (ab 1) haengt ein anderer diese Bytes an die Datei am Pfad.
+    void waehrendDesLesensAnhaengen(std::size_t k, std::string pfad, std::string bytes) {
+        anhaengenNachK_ = k;
+        fremdPfad_ = std::move(pfad);
+        fremdeBytes_ = std::move(bytes);
+    }
 
     std::size_t anzahl(Aufruf aufruf) const { return zaehler_[index(aufruf)]; }
     std::size_t gesamt() const { return gesamt_; }
     const std::vector<std::string>& festgeschriebeneOrdner() const { return ordner_; }
     const std::vector<Aufruf>& verlauf() const { return verlauf_; }
 
-    std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override;
+    Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                            std::error_code& fehler) noexcept override;
+    bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
+               std::size_t& gelesen) noexcept override;
+    bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override;
+    bool kuerzen(std::FILE* datei, std::uint64_t laenge, std::error_code& fehler) noexcept override;
     std::size_t schreiben(std::FILE* datei, const char* daten,
                           std::size_t laenge) noexcept override;
     bool leeren(std::FILE* datei) noexcept override;
@@ -59,9 +73,6 @@ class StoerPlattform final : public Plattform {
     bool istOrdner(const std::string& pfad) noexcept override;
     bool ordnerErstellen(const std::string& pfad, std::error_code& fehler) noexcept override;
     bool ordnerFestschreiben(const std::string& pfad) noexcept override;
-    bool ganzLesen(const std::string& pfad, std::string& inhalt) override;
-    bool kuerzen(const std::string& pfad, std::uint64_t laenge,
-                 std::error_code& fehler) noexcept override;
     bool zufallsZahl(std::uint32_t& wert) noexcept override;
     std::string systemText(const std::error_code& fehler) override;
 
@@ -81,7 +92,12 @@ class StoerPlattform final : public Plattform {
     std::size_t gesamt_ = 0;
     std::size_t gesamtK_ = 0;
     std::size_t teilBytes_ = 0;
-    std::size_t lesenWirftK_ = 0;
+    std::size_t textWirftK_ = 0;
+    std::size_t textAufrufe_ = 0;
+    bool pipe_ = false;
+    std::size_t anhaengenNachK_ = 0;
+    std::string fremdPfad_;
+    std::string fremdeBytes_;
     std::vector<std::string> ordner_;
     std::vector<Aufruf> verlauf_;
 };

@@ -84,25 +84,78 @@ Dateisystem::Eintrag* StromausfallPlattform::datei(const std::string& pfad) {
     return &eintrag->second;
 }
 
-std::FILE* StromausfallPlattform::anhaengenOeffnen(const std::string& pfad) noexcept {
-    std::FILE* ergebnis = nullptr;
+Oeffnung StromausfallPlattform::journalOeffnen(const std::string& pfad, Zugriff zugriff,
+                                               std::FILE*& datei,
+                                               std::error_code& fehler) noexcept {
+    Oeffnung ergebnis = Oeffnung::gescheitert;
+    datei = nullptr;
     try {
         const std::string eltern = ordnerTeil(pfad);
         const auto ordner = system_.eintraege.find(eltern.empty() ? "/" : eltern);
         const auto vorhanden = system_.eintraege.find(pfad);
+        const bool da = vorhanden != system_.eintraege.end();
         const bool geht = ordner != system_.eintraege.end() && ordner->second.ordner &&
-                          (vorhanden == system_.eintraege.end() || !vorhanden->second.ordner);
+                          (da ? !vorhanden->second.ordner : zugriff != Zugriff::lesen);
         if (geht) {
             system_.eintraege.try_emplace(pfad);
             const std::uintptr_t nummer = naechsteNummer_++;
             offene_.emplace(nummer, Offen{pfad, {}});
-            ergebnis = reinterpret_cast<std::FILE*>(nummer);
+            datei = reinterpret_cast<std::FILE*>(nummer);
+            ergebnis = da ? Oeffnung::geoeffnet : Oeffnung::angelegt;
+        } else {
+            fehler = std::make_error_code(std::errc::no_such_file_or_directory);
         }
     } catch (...) {
-        ergebnis = nullptr;
+        fehler = std::make_error_code(std::errc::not_enough_memory);
+        ergebnis = Oeffnung::gescheitert;
     }
     gezaehlt();
     return ergebnis;
+}
+
+bool StromausfallPlattform::lesen(std::FILE* datei, std::uint64_t versatz, char* puffer,
+                                  std::size_t laenge, std::size_t& gelesen) noexcept {
+    const Dateisystem::Eintrag* quelle = nullptr;
+    if (Offen* strom = offen(datei)) quelle = this->datei(strom->pfad);
+    if (quelle != nullptr) {
+        const std::size_t ab = std::min<std::uint64_t>(versatz, quelle->inhalt.size());
+        gelesen = std::min(laenge, quelle->inhalt.size() - ab);
+        quelle->inhalt.copy(puffer, gelesen, ab);
+    }
+    gezaehlt();
+    return quelle != nullptr;
+}
+
+bool StromausfallPlattform::groesse(std::FILE* datei, std::uint64_t& bytes) noexcept {
+    const Dateisystem::Eintrag* quelle = nullptr;
+    if (Offen* strom = offen(datei)) quelle = this->datei(strom->pfad);
+    if (quelle != nullptr) bytes = quelle->inhalt.size();
+    gezaehlt();
+    return quelle != nullptr;
+}
+
+bool StromausfallPlattform::kuerzen(std::FILE* datei, std::uint64_t laenge,
+                                    std::error_code& fehler) noexcept {
+    Dateisystem::Eintrag* ziel = nullptr;
+    if (Offen* strom = offen(datei)) ziel = this->datei(strom->pfad);
+    bool gekuerzt = false;
+    if (ziel == nullptr) {
+        fehler = std::make_error_code(std::errc::bad_file_descriptor);
+    } else if (laenge > ziel->inhalt.size()) {
+        fehler = std::make_error_code(std::errc::invalid_argument);
+    } else {
+        // Wie die echten Plattformen: gekuerzt und festgeschrieben in einem.
+        ziel->inhalt.resize(static_cast<std::size_t>(laenge));
+        ziel->fest = ziel->inhalt.size();
+        gekuerzt = true;
+    }
+    gezaehlt();
+    return gekuerzt;
+}
+
+std::string StromausfallPlattform::inhalt(const std::string& pfad) const {
+    const auto eintrag = system_.eintraege.find(pfad);
+    return eintrag == system_.eintraege.end() ? std::string() : eintrag->second.inhalt;
 }
 
 std::size_t StromausfallPlattform::schreiben(std::FILE* datei, const char* daten,
@@ -204,27 +257,6 @@ bool StromausfallPlattform::ordnerFestschreiben(const std::string& pfad) noexcep
     }
     gezaehlt();
     return da;
-}
-
-bool StromausfallPlattform::ganzLesen(const std::string& pfad, std::string& inhalt) {
-    const Dateisystem::Eintrag* quelle = datei(pfad);
-    if (quelle != nullptr) inhalt = quelle->inhalt;
-    gezaehlt();
-    return quelle != nullptr;
-}
-
-bool StromausfallPlattform::kuerzen(const std::string& pfad, std::uint64_t laenge,
-                                    std::error_code& fehler) noexcept {
-    Dateisystem::Eintrag* ziel = datei(pfad);
-    if (ziel == nullptr) {
-        fehler = std::make_error_code(std::errc::no_such_file_or_directory);
-    } else {
-        // Wie die echten Plattformen: gekuerzt und festgeschrieben in einem.
-        if (laenge < ziel->inhalt.size()) ziel->inhalt.resize(static_cast<std::size_t>(laenge));
-        ziel->fest = ziel->inhalt.size();
-    }
-    gezaehlt();
-    return ziel != nullptr;
 }
 
 bool StromausfallPlattform::zufallsZahl(std::uint32_t& wert) noexcept {

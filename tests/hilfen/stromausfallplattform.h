@@ -55,7 +55,12 @@ class StromausfallPlattform final : public Plattform {
     const std::vector<Dateisystem>& schnitte() const { return schnitte_; }
     std::size_t aufrufe() const { return aufrufe_; }
 
-    std::FILE* anhaengenOeffnen(const std::string& pfad) noexcept override;
+    Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
+                            std::error_code& fehler) noexcept override;
+    bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
+               std::size_t& gelesen) noexcept override;
+    bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override;
+    bool kuerzen(std::FILE* datei, std::uint64_t laenge, std::error_code& fehler) noexcept override;
     std::size_t schreiben(std::FILE* datei, const char* daten,
                           std::size_t laenge) noexcept override;
     bool leeren(std::FILE* datei) noexcept override;
@@ -65,9 +70,8 @@ class StromausfallPlattform final : public Plattform {
     bool istOrdner(const std::string& pfad) noexcept override;
     bool ordnerErstellen(const std::string& pfad, std::error_code& fehler) noexcept override;
     bool ordnerFestschreiben(const std::string& pfad) noexcept override;
-    bool ganzLesen(const std::string& pfad, std::string& inhalt) override;
-    bool kuerzen(const std::string& pfad, std::uint64_t laenge,
-                 std::error_code& fehler) noexcept override;
+    // Was ein Leser jetzt in der Datei saehe; leer, wenn es sie nicht gibt.
+    std::string inhalt(const std::string& pfad) const;
     bool zufallsZahl(std::uint32_t& wert) noexcept override;
     std::string systemText(const std::error_code& fehler) override;
 

@@ -100,13 +100,12 @@ bool saetzeLesen(const std::string& inhalt, std::vector<Satz>& saetze, std::stri
     Durchsicht durchsicht;
     return durchsehen(inhalt, durchsicht, fehler, [&saetze](const GeleseneZeile& zeile) {
         std::string kennzeichen;
-        if (const auto ladung = zeile.wert.find("ladung");
-            ladung != zeile.wert.end() && ladung->is_string()) {
-            const auto& text = ladung->get_ref<const std::string&>();
-            kennzeichen = text.substr(0, text.find(':'));
-        } else if (const auto strecke = zeile.wert.find("streckeKm");
-                   strecke != zeile.wert.end() && strecke->is_number()) {
-            kennzeichen = std::to_string(static_cast<long long>(strecke->get<double>()));
+        const Feldwert& ladung = zeile.felder.ladung;
+        const Feldwert& strecke = zeile.felder.streckeKm;
+        if (ladung.typ == Feldwert::Typ::text) {
+            kennzeichen = ladung.text.substr(0, ladung.text.find(':'));
+        } else if (strecke.istZahl()) {
+            kennzeichen = std::to_string(ganzzahlAus(strecke));
         }
         saetze.push_back({zeile.kopf.seq, zeile.kopf.art, std::move(kennzeichen)});
     });

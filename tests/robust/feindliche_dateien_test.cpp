@@ -61,31 +61,31 @@ class FeindlicheDatei : public ::testing::Test {
     void SetUp() override { protokoll.uhr = festeUhr; }
 };
 
-TEST_F(FeindlicheDatei, MillionGeschachtelteKlammernWerdenOhneStapelueberlaufAbgelehnt) {
+TEST_F(FeindlicheDatei, MillionGeschachtelteKlammernOhneStapelueberlauf) {
     const std::string vorne = datensatz(1);
-    const std::string tief =
-        "{\"v\":1,\"sid\":\"" + std::string(kKennung) +
-        "\",\"seq\":2,\"zeit\":\"z\",\"art\":\"a\",\"x\":" + std::string(1000000, '[') +
-        std::string(1000000, ']') + "}\n";
     const std::string faelle[] = {
         vorne + std::string(1000000, '[') + "\n",
         vorne + std::string(1000000, '[') + std::string(1000000, ']') + "\n",
         vorne + std::string(500000, '{') + "\n",
-        vorne + tief,
     };
     for (const auto& inhalt : faelle) {
         ablehnungErwarten(inhalt, unbrauchbar("kein gueltiges JSON-Objekt"));
     }
+    // Gueltig geschachtelt in einem unbekannten Feld: ein Datensatz wie jeder andere.
+    const std::string tief =
+        "{\"v\":1,\"sid\":\"" + std::string(kKennung) +
+        "\",\"seq\":2,\"zeit\":\"z\",\"art\":\"a\",\"x\":" + std::string(1000000, '[') +
+        std::string(1000000, ']') + "}\n";
+    fortsetzenErwarten(vorne + tief, 3, vorne.size() + tief.size());
 }
 
-TEST_F(FeindlicheDatei, SchachtelungBisZurGrenzeBleibtEinDatensatz) {
+TEST_F(FeindlicheDatei, TiefeSchachtelungBleibtEinDatensatz) {
     const auto geschachtelt = [](std::size_t tiefe) {
         return "\"x\":" + std::string(tiefe, '[') + "\"]]\\\"[[\"" + std::string(tiefe, ']');
     };
-    // Das Objekt selbst zaehlt als erste Ebene; Klammern in Texten zaehlen nicht.
-    fortsetzenErwarten(datensatz(1, "neu", geschachtelt(127)), 2, 0);
-    ablehnungErwarten(datensatz(1, "neu", geschachtelt(128)),
-                      unbrauchbar("kein gueltiges JSON-Objekt"));
+    for (const std::size_t tiefe : {127u, 128u, 100000u}) {
+        fortsetzenErwarten(datensatz(1, "neu", geschachtelt(tiefe)), 2, 0);
+    }
 }
 
 TEST_F(FeindlicheDatei, HundertMegabyteRestWirdAbgeschnitten) {
@@ -212,29 +212,34 @@ TEST(Utf8Ersetzen, NurWasDerLeserAblehntWirdErsetzt) {
     }
 }
 
-TEST_F(FeindlicheDatei, NachDerGroesstenNummerWirdNichtsMehrAngehaengt) {
-    const std::string inhalt = datensatz(kGroesste - 1) + datensatz(kGroesste);
+// Nach der groessten Nummer kaeme 0, und die Datei waere unlesbar: schon das Oeffnen lehnt ab.
+TEST_F(FeindlicheDatei, DieGroessteNummerWirdBeimOeffnenAbgelehnt) {
+    const std::string meldung =
+        "Die laufende Nummer der Datei hat schon ihren groessten Wert (18446744073709551615). Es "
+        "wird nichts geschrieben und nichts geaendert.";
+    ablehnungErwarten(datensatz(kGroesste - 1) + datensatz(kGroesste), meldung);
+    ablehnungErwarten(datensatz(kGroesste) + "{\"v\":1,", meldung);
+    ablehnungErwarten(datensatz(kGroesste) + "\n  \n", meldung);
+    ablehnungErwarten(datensatz(kGroesste) + datensatz(0),
+                      "Die laufende Nummer faellt zurueck (0 nach 18446744073709551615).");
+}
+
+TEST_F(FeindlicheDatei, EineNummerVorDerGrenzeGehtNochEinDatensatz) {
+    const std::string inhalt = datensatz(kGroesste - 1);
     dateiSchreiben(pfad, inhalt);
     std::string fehler;
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
     EXPECT_EQ(protokoll.letzteNummer, kGroesste);
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
     EXPECT_EQ(fehler,
               "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr "
               "geschrieben, weil die naechste Zeile die Datei unlesbar machen wuerde.");
-    EXPECT_FALSE(protokoll.schreibeAuftrag("a", "b", "c", 1, "eut2/1.0", fehler));
-    EXPECT_EQ(protokoll.letzteNummer, kGroesste);
     protokoll.schliessen();
-    EXPECT_TRUE(dateiLesen(pfad) == inhalt);
-    // Die Datei bleibt lesbar; mit der Nummer 0 dahinter waere sie es nicht mehr.
+    const std::string nachher = dateiLesen(pfad);
     Protokoll wieder;
-    ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-    ablehnungErwarten(inhalt + datensatz(0),
-                      "Die laufende Nummer faellt zurueck (0 nach 18446744073709551615).");
-}
-
-TEST_F(FeindlicheDatei, EineNummerVorDerGrenzeGehtNochEinDatensatz) {
-    fortsetzenErwarten(datensatz(kGroesste - 1), kGroesste, datensatz(kGroesste - 1).size());
+    EXPECT_FALSE(wieder.oeffnen(pfad, fehler));
+    EXPECT_TRUE(dateiLesen(pfad) == nachher);
 }
 
 }  // namespace

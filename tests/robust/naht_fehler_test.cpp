@@ -130,15 +130,19 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         switch (aufruf) {
             case Aufruf::ordnerErstellen:
                 return "Ordner \"" + ordnerTeil(pfad) + "\" laesst sich nicht anlegen: " + system;
-            case Aufruf::ganzLesen:
-                if (!schritt.dateiDavor) return std::nullopt;
+            case Aufruf::lesen:
+            case Aufruf::groesse:
                 return "Datei \"" + pfad + "\" laesst sich nicht lesen";
             case Aufruf::kuerzen:
                 return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
             case Aufruf::zufallsZahl:
                 return std::string(
                     "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.");
-            case Aufruf::anhaengenOeffnen:
+            case Aufruf::journalOeffnen:
+                // Nur lesend geoeffnet, wird geprueft, aber nichts abgeschnitten.
+                if (schritt.dateiDavor && schritt.restDavor) {
+                    return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
+                }
                 return "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen";
             default:
                 return std::nullopt;
@@ -158,8 +162,8 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         const Sitzung vorlage = sitzungAbspielen(ungestoert, anfang.pfad);
         for (const auto& schritt : vorlage.schritte) ASSERT_TRUE(schritt.erfolg) << schritt.fehler;
         const std::vector<Aufruf> verlauf = ungestoert.verlauf();
-        for (const Aufruf noetig : {Aufruf::anhaengenOeffnen, Aufruf::schreiben, Aufruf::leeren,
-                                    Aufruf::festschreiben, Aufruf::gibtEs, Aufruf::ganzLesen}) {
+        for (const Aufruf noetig : {Aufruf::journalOeffnen, Aufruf::lesen, Aufruf::groesse,
+                                    Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben}) {
             ASSERT_NE(std::count(verlauf.begin(), verlauf.end(), noetig), 0)
                 << "Sitzung ruft " << aufrufName(noetig) << " nie";
         }
@@ -254,23 +258,26 @@ TEST_P(NahtFehler, VorhandeneDateiMitAbgerissenemRest) {
 // 0: der gestoerte Aufruf schreibt nichts; 23: er hinterlaesst einen halben Datensatz.
 INSTANTIATE_TEST_SUITE_P(Teilbytes, NahtFehler, ::testing::Values(0, 23));
 
+// Scheitert das Oeffnen und laesst sich danach nicht einmal der Zustand lesen, wird aus der
+// vorhandenen Datei kein neuer Strom: nichts wird geschrieben, sie bleibt, wie sie war.
 TEST(NahtFehlerEinzeln, UnlesbarerZustandMachtAusEinerVorhandenenDateiKeineNeue) {
     TempOrdner ordner;
     const std::string pfad = ordner.unter("ets2.jsonl");
     const std::string inhalt = datensatz(1) + datensatz(2);
     dateiSchreiben(pfad, inhalt);
     StoerPlattform plattform;
+    plattform.scheitern(Aufruf::journalOeffnen, 1);
     plattform.scheitern(Aufruf::gibtEs, 1);
     Protokoll protokoll;
     std::string fehler;
-    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
-    EXPECT_EQ(protokoll.stromkennung, kKennung);
-    EXPECT_EQ(protokoll.letzteNummer, 2u);
-    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
-    protokoll.schliessen();
+    EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
+    EXPECT_EQ(fehler, "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen");
+    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_EQ(dateiLesen(pfad), inhalt);
     Protokoll wieder;
     ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(wieder.letzteNummer, 3u);
+    EXPECT_EQ(wieder.stromkennung, kKennung);
+    EXPECT_EQ(wieder.letzteNummer, 2u);
 }
 
 }  // namespace

@@ -57,8 +57,7 @@ void nachAbsturzPruefen(const Dateisystem& system, const std::vector<Bestaetigun
     Protokoll protokoll;
     std::string fehler;
     ASSERT_TRUE(protokoll.oeffnen(kPfad, fehler, plattform)) << fehler;
-    std::string inhalt;
-    ASSERT_TRUE(plattform.ganzLesen(kPfad, inhalt));
+    const std::string inhalt = plattform.inhalt(kPfad);
     std::vector<GelesenerDatensatz> saetze;
     ASSERT_TRUE(datensaetzeLesen(inhalt, saetze, fehler)) << fehler;
     for (std::size_t i = 0; i < saetze.size(); ++i) {
