@@ -1,4 +1,5 @@
 // Die beiden Einstiegspunkte, die der Wirt sucht. Keine Ausnahme verlaesst sie.
+#include <new>
 #include <string>
 
 #include "plugin/hostlog.h"
@@ -62,6 +63,14 @@ extern "C" FUHRLOG_AUSFUHR fuhrlog::scs::Ergebnis scs_telemetry_init(
     std::uint32_t fassung, const void* initSatz) noexcept {
     try {
         return fuhrlog::starten(fassung, static_cast<const fuhrlog::scs::InitSatz*>(initSatz));
+    } catch (const std::bad_alloc&) {
+        // Fest und ohne Anforderung: fuer eine zusammengesetzte Zeile fehlt gerade der Speicher.
+        if (fuhrlog::logRueckruf != nullptr) {
+            fuhrlog::logRueckruf(fuhrlog::scs::kLogFehler,
+                                 "fuhrlog: Beim Start ging der Speicher aus; es wird nichts "
+                                 "geschrieben.");
+        }
+        return fuhrlog::scs::kAllgemeinerFehler;
     } catch (...) {
         return fuhrlog::scs::kAllgemeinerFehler;
     }

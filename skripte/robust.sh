@@ -13,7 +13,7 @@ sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
 bau=build/fuzz
 funde="$bau/funde"
 
-ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf)
+ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf fuzz_zeilenwege)
 
 cmake --preset fuzz >/dev/null
 # Nur die Fuzz-Ziele; Plug-in-Bibliothek, Wirt und Tests braucht dieser Lauf nicht.

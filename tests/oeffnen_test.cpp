@@ -263,6 +263,43 @@ TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
     }
 }
 
+// Haengt ein anderer waehrend des Lesens an, gilt das Gelesene nicht mehr: nichts wird
+// abgeschnitten, seine Zeile bleibt.
+TEST_F(Oeffnen, WaehrendDesLesensVeraenderteDateiBleibtUnberuehrt) {
+    const std::string vorher = zeile(1) + zeile(2) + "{\"v\":1";
+    const std::string fremd = "{\"v\":1,\"fremd\":1}\n";
+    dateiSchreiben(pfad, vorher);
+    // Nach dem Lesen bis zum Ende, vor dem Abschneiden.
+    plattform.waehrendDesLesensAnhaengen(2, pfad, fremd);
+    EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
+    EXPECT_EQ(fehler, "Die Datei hat sich beim Lesen geaendert (" +
+                          std::to_string(vorher.size()) + " Bytes gelesen, jetzt " +
+                          std::to_string(vorher.size() + fremd.size()) +
+                          "). Es wird nichts geschrieben und nichts geaendert.");
+    EXPECT_EQ(plattform.anzahl(Aufruf::kuerzen), 0u);
+    EXPECT_EQ(dateiLesen(pfad), vorher + fremd);
+    erwarteGeschlossenUndZurueckgesetzt(protokoll);
+}
+
+// Das Kuerzen der Plattform verlaengert nie, auch wenn es um mehr gebeten wird.
+TEST_F(Oeffnen, KuerzenVerlaengertNie) {
+    dateiSchreiben(pfad, "abc");
+    std::FILE* datei = nullptr;
+    std::error_code code;
+    Plattform& echt = systemPlattform();
+    ASSERT_EQ(echt.journalOeffnen(pfad, Zugriff::lesenUndAnhaengen, datei, code),
+              Oeffnung::geoeffnet);
+    const Dateigriff griff(echt, datei);
+    EXPECT_FALSE(echt.kuerzen(datei, 10, code));
+    std::uint64_t bytes = 0;
+    ASSERT_TRUE(echt.groesse(datei, bytes));
+    EXPECT_EQ(bytes, 3u);
+    EXPECT_TRUE(echt.kuerzen(datei, 1, code));
+    ASSERT_TRUE(echt.groesse(datei, bytes));
+    EXPECT_EQ(bytes, 1u);
+    EXPECT_EQ(dateiLesen(pfad), "a");
+}
+
 TEST_F(Oeffnen, NachGescheitertemAnhaengenOeffnenBleibtDasGeleseneStehen) {
     dateiSchreiben(pfad, auftragsZeile(4, "A"));
     plattform.scheitern(Aufruf::journalOeffnen, 1);

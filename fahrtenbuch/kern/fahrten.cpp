@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/zeilenformat.h"
@@ -70,7 +71,7 @@ class Leser {
             offen_->ausgang = Ausgang::ohneAbschluss;
             melden(*offen_);
         }
-        offen_.emplace();
+        offen_ = std::make_unique<Fahrt>();
         Fahrt& fahrt = *offen_;
         fahrt.angenommen = zeit;
         const Zeilenfelder& felder = gelesen.felder;
@@ -109,7 +110,8 @@ class Leser {
 
     Lesung& lesung_;
     const FahrtenZiel& ziel_;
-    std::optional<Fahrt> offen_;
+    // Auf dem Heap: mit std::optional meldet GCC 12 hier faelschlich -Wmaybe-uninitialized.
+    std::unique_ptr<Fahrt> offen_;
 };
 
 }  // namespace

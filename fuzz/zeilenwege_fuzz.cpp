@@ -1,0 +1,112 @@
+// Drei Wege zu einer Zeile: der schnelle fuer die Gestalt des Schreibers, der SAX-Parser und
+// nlohmann::json::parse mit dem Dokumentbaum. Alle urteilen gleich; wo der schnelle Weg annimmt,
+// gibt er dieselben Werte wie der Parser, und der Parser dieselben wie der Baum. Stueckweise
+// gelesen, mit der Zeile ueber mehrere Stuecke, bleibt das Urteil dasselbe.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "fuzz/sicherstellen.h"
+#include "protokoll/durchsicht.h"
+#include "protokoll/zeilenpruefung.h"
+
+namespace {
+
+using fuhrlog::Feldwert;
+using fuhrlog::Zeilenfelder;
+
+// Was der Baum fuer ein Mitglied ergibt, in der Form der Felder.
+Feldwert ausDemBaum(const nlohmann::json& objekt, const char* name) {
+    Feldwert feld;
+    const auto eintrag = objekt.find(name);
+    if (eintrag == objekt.end()) return feld;
+    if (eintrag->is_string()) {
+        feld.setzen(Feldwert::Typ::text);
+        feld.text = eintrag->get_ref<const std::string&>();
+    } else if (eintrag->is_number_unsigned()) {
+        feld.setzen(Feldwert::Typ::ohneVorzeichen);
+        feld.ohneVorzeichen = eintrag->get<std::uint64_t>();
+    } else if (eintrag->is_number_integer()) {
+        feld.setzen(Feldwert::Typ::mitVorzeichen);
+        feld.mitVorzeichen = eintrag->get<std::int64_t>();
+    } else if (eintrag->is_number_float()) {
+        feld.setzen(Feldwert::Typ::bruch);
+        feld.bruch = eintrag->get<double>();
+    } else {
+        feld.setzen(Feldwert::Typ::anderer);
+    }
+    return feld;
+}
+
+bool wieImBaum(const nlohmann::json& objekt, const Zeilenfelder& felder) {
+    const std::pair<const char*, const Feldwert*> alle[] = {
+        {"v", &felder.v},
+        {"sid", &felder.sid},
+        {"seq", &felder.seq},
+        {"zeit", &felder.zeit},
+        {"art", &felder.art},
+        {"von", &felder.von},
+        {"nach", &felder.nach},
+        {"ladung", &felder.ladung},
+        {"masseKg", &felder.masseKg},
+        {"karte", &felder.karte},
+        {"streckeKm", &felder.streckeKm},
+        {"fahrzeitMinuten", &felder.fahrzeitMinuten},
+        {"erloesCents", &felder.erloesCents},
+        {"schadenProzent", &felder.schadenProzent},
+    };
+    for (const auto& [name, feld] : alle) {
+        if (!(ausDemBaum(objekt, name) == *feld)) return false;
+    }
+    // masseKg wie bisher aus dem Baum gelesen.
+    const auto masse = objekt.find("masseKg");
+    if (masse != objekt.end() && masse->is_number() &&
+        fuhrlog::masseAlsGanzzahl(*masse) != fuhrlog::ganzzahlAus(felder.masseKg))
+        return false;
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    std::string_view zeile(reinterpret_cast<const char*>(daten), groesse);
+    // Eine Zeile endet vor ihrem Zeilenvorschub.
+    zeile = zeile.substr(0, zeile.find('\n'));
+
+    Zeilenfelder schnell;
+    Zeilenfelder parser;
+    std::size_t stelle = 0;
+    const bool schnellAngenommen = fuhrlog::schreiberzeileLesen(zeile, schnell);
+    const bool gueltig = fuhrlog::parserzeileLesen(zeile, parser, stelle);
+
+    const nlohmann::json baum = nlohmann::json::parse(zeile.begin(), zeile.end(), nullptr,
+                                                      /*allow_exceptions=*/false,
+                                                      /*ignore_comments=*/false);
+    const bool baumGueltig = !baum.is_discarded() && baum.is_object() &&
+                             std::memchr(zeile.data(), '\0', zeile.size()) == nullptr;
+    FUHRLOG_SICHER(gueltig == baumGueltig);
+    if (gueltig) FUHRLOG_SICHER(wieImBaum(baum, parser));
+    if (!gueltig) FUHRLOG_SICHER(stelle <= zeile.size());
+    if (schnellAngenommen) {
+        FUHRLOG_SICHER(gueltig);
+        FUHRLOG_SICHER(schnell == parser);
+    }
+
+    // Dieselbe Zeile in einer Datei, in Stuecken von drei Bytes: der Parser liest im Fluss.
+    const std::string inhalt = std::string(zeile) + "\n";
+    fuhrlog::Durchsicht ganz;
+    fuhrlog::Durchsicht teile;
+    std::string fehlerGanz;
+    std::string fehlerTeile;
+    const bool ganzBrauchbar = fuhrlog::durchsehen(inhalt, ganz, fehlerGanz);
+    const bool teileBrauchbar = fuhrlog::durchsehen(inhalt, teile, fehlerTeile, {}, 3);
+    FUHRLOG_SICHER(ganzBrauchbar == teileBrauchbar);
+    FUHRLOG_SICHER(fehlerGanz == fehlerTeile);
+    FUHRLOG_SICHER(ganz.fehlerStelle == teile.fehlerStelle);
+    FUHRLOG_SICHER(ganz.letzteNummer == teile.letzteNummer);
+    FUHRLOG_SICHER(ganz.offenerAuftrag == teile.offenerAuftrag);
+    return 0;
+}
