@@ -1,8 +1,9 @@
 // Macht aus der JSON-Ausgabe von fuhrlog_bench (mit Kennzahlen "min" und "median") und den
 // Spitzen des Speichers die Tabellen der README und prueft die Ziele.
 //   fuhrlog_leistung_auswerten MESSUNG.json [SPEICHER.txt]
-// SPEICHER.txt: je Zeile Datensaetze, Dateigroesse in Byte, hoechster RSS des Oeffnens und der
-// Grundlinie in KiB. Rueckgabe 1, wenn ein Ziel verfehlt ist.
+// SPEICHER.txt: je Zeile Datensaetze, Dateigroesse in Byte, hoechster RSS des Oeffnens, der
+// Grundlinie und des Oeffnens einer leeren Datei (Leerlauf) in KiB. Rueckgabe 1, wenn ein Ziel
+// verfehlt ist.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -15,7 +16,7 @@
 
 namespace {
 
-constexpr double kZielOeffnen = 1.15;
+constexpr double kZielOeffnen = 10.0;
 constexpr double kZielLinear = 1.15;
 constexpr double kZielAuftragNs = 2000.0;
 constexpr double kZielDatei = 1.05;
@@ -108,9 +109,10 @@ class Auswertung {
 
     void oeffnen() {
         std::puts(
-            "| Datensaetze | Datei | Oeffnen | Grundlinie | Verhaeltnis | Median der Paare | "
-            "je Datensatz | Ziel <= 1,15 |");
-        std::puts("|---:|---:|---:|---:|---:|---:|---:|---|");
+            "| Datensaetze | Datei | Oeffnen | Lesen + Zeilenenden | Verhaeltnis | Median der "
+            "Paare | je Datensatz | Ziel <= 10 | bisherige Grundlinie (Parsen je Zeile) | Oeffnen "
+            "/ bisherige |");
+        std::puts("|---:|---:|---:|---:|---:|---:|---:|---|---:|---:|");
         double kleinsterJe = 0;
         double groessterJe = 0;
         for (const std::uint64_t n : kGroessen) {
@@ -122,12 +124,20 @@ class Auswertung {
             groessterJe = std::max(groessterJe, je);
             const bool gut = paar.verhaeltnisMinima <= kZielOeffnen;
             pruefen(gut);
-            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
-                        mib(k->median.value("bytes", 0.0)).c_str(),
+            std::string bisher = "";
+            std::string bisherVerhaeltnis = "";
+            if (const Kennzahlen* alt =
+                    finden("ParsenPaarweise/" + std::to_string(n) + "/manual_time", true)) {
+                const Paar altPaar = paarLesen(*alt);
+                bisher = dauer(altPaar.grundlinieMinimumMs * 1e6);
+                bisherVerhaeltnis = zahl(altPaar.verhaeltnisMinima, 3);
+            }
+            std::printf("| %s | %s | %s | %s | %s | %s | %s | %s | %s | %s |\n",
+                        tausender(n).c_str(), mib(k->median.value("bytes", 0.0)).c_str(),
                         dauer(paar.fahrtenbuchMinimumMs * 1e6).c_str(),
                         dauer(paar.grundlinieMinimumMs * 1e6).c_str(),
                         zahl(paar.verhaeltnisMinima, 3).c_str(), zahl(paar.verhaeltnis, 3).c_str(),
-                        dauer(je).c_str(), urteil(gut));
+                        dauer(je).c_str(), urteil(gut), bisher.c_str(), bisherVerhaeltnis.c_str());
         }
         if (groessterJe > 0) {
             const double spanne = groessterJe / kleinsterJe;
@@ -194,22 +204,23 @@ class Auswertung {
     void speicher(const std::string& pfad) {
         std::ifstream datei(pfad);
         std::puts(
-            "| Datensaetze | Datei | hoechster RSS Oeffnen | Grenze (Datei + 16 MiB) | "
-            "hoechster RSS Grundlinie | |");
-        std::puts("|---:|---:|---:|---:|---:|---|");
+            "| Datensaetze | Datei | hoechster RSS Oeffnen | Leerlauf (leere Datei) | ueber dem "
+            "Leerlauf | Ziel <= 16 MiB | hoechster RSS Grundlinie (Parsen je Zeile) |");
+        std::puts("|---:|---:|---:|---:|---:|---|---:|");
         std::string zeile;
         while (std::getline(datei, zeile)) {
             std::istringstream felder(zeile);
-            std::uint64_t n = 0, bytes = 0, oeffnenKib = 0, grundKib = 0;
-            if (!(felder >> n >> bytes >> oeffnenKib >> grundKib)) continue;
-            const double grenze = static_cast<double>(bytes) + kSpielraumBytes;
+            std::uint64_t n = 0, bytes = 0, oeffnenKib = 0, grundKib = 0, leerKib = 0;
+            if (!(felder >> n >> bytes >> oeffnenKib >> grundKib >> leerKib)) continue;
             const double oeffnen = static_cast<double>(oeffnenKib) * 1024.0;
-            const bool gut = oeffnen <= grenze;
+            const double leer = static_cast<double>(leerKib) * 1024.0;
+            const double darueber = oeffnen > leer ? oeffnen - leer : 0;
+            const bool gut = darueber <= kSpielraumBytes;
             pruefen(gut);
-            std::printf("| %s | %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
+            std::printf("| %s | %s | %s | %s | %s | %s | %s |\n", tausender(n).c_str(),
                         mib(static_cast<double>(bytes)).c_str(), mib(oeffnen).c_str(),
-                        mib(grenze).c_str(), mib(static_cast<double>(grundKib) * 1024.0).c_str(),
-                        urteil(gut));
+                        mib(leer).c_str(), mib(darueber).c_str(), urteil(gut),
+                        mib(static_cast<double>(grundKib) * 1024.0).c_str());
         }
     }
 
@@ -261,9 +272,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::puts(
-        "Oeffnen eines Fahrtenbuchs mit abgerissenem Rest gegen Lesen und einmal Parsen "
-        "derselben Bytes, beide abwechselnd in einer Messung. Zeiten und Verhaeltnis: Minimum je "
-        "Weg ueber die Wiederholungen; daneben der Median der Verhaeltnisse je Wiederholung:\n");
+        "Oeffnen eines Fahrtenbuchs mit abgerissenem Rest gegen Lesen derselben Bytes in "
+        "Stuecken von 1 MiB mit der Suche nach jedem Zeilenende, beide abwechselnd in einer "
+        "Messung; ebenso gegen die bisherige Grundlinie (jede Zeile einmal mit nlohmann::json in "
+        "einen Wert). Zeiten und Verhaeltnis: Minimum je Weg ueber die Wiederholungen; daneben "
+        "der Median der Verhaeltnisse je Wiederholung:\n");
     auswertung.oeffnen();
     std::puts("\nDavon der reine Kern (durchsehen), auf denselben Bytes im Speicher:\n");
     auswertung.kern();

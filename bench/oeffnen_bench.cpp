@@ -45,6 +45,19 @@ bool einmalOeffnen(const Vorlage& vorlage, double& sekunden, std::string& fehler
 bool einmalGrundlinie(const Vorlage& vorlage, double& sekunden, std::string& fehler) {
     std::uint64_t zeilen = 0;
     const auto anfang = std::chrono::steady_clock::now();
+    const bool gelesen = lesenUndZeilenenden(vorlage.pfad, zeilen);
+    sekunden = sekundenSeit(anfang);
+    if (!gelesen || zeilen != vorlage.inhalt.datensaetze) {
+        fehler = "Grundlinie findet nicht alle Zeilenenden";
+        return false;
+    }
+    return true;
+}
+
+// Die fruehere Grundlinie: jede Zeile einmal mit nlohmann::json in einen Wert geparst.
+bool einmalParsen(const Vorlage& vorlage, double& sekunden, std::string& fehler) {
+    std::uint64_t zeilen = 0;
+    const auto anfang = std::chrono::steady_clock::now();
     const bool gelesen = lesenUndParsen(vorlage.pfad, zeilen);
     sekunden = sekundenSeit(anfang);
     if (!gelesen || zeilen != vorlage.inhalt.datensaetze) {
@@ -103,13 +116,25 @@ void oeffnenPaarweise(benchmark::State& zustand) {
         static_cast<double>(vorlage.inhalt.vollstaendigeLaenge + vorlage.inhalt.rest.size());
 }
 
+// Oeffnen gegen die fruehere Grundlinie, damit beide Boeden nebeneinander stehen.
+void parsenPaarweise(benchmark::State& zustand) {
+    const Vorlage& vorlage = bench::vorlage(static_cast<std::uint64_t>(zustand.range(0)));
+    const auto mitRest = [&vorlage](auto messen) {
+        return [&vorlage, messen](double& sekunden, std::string& fehler) {
+            if (!restErneuern(vorlage)) {
+                fehler = "Rest laesst sich nicht wiederherstellen";
+                return false;
+            }
+            return messen(vorlage, sekunden, fehler);
+        };
+    };
+    paarweise(zustand, mitRest(einmalOeffnen), mitRest(einmalParsen));
+}
+
 // Ohne Datei: wie viel des Abstands der Kern selbst kostet und wie viel Lesen und Abschneiden.
 std::string inhaltLesen(const Vorlage& vorlage) {
-    std::string inhalt;
-    if (!restWiederherstellen(vorlage) || !systemPlattform().ganzLesen(vorlage.pfad, inhalt)) {
-        inhalt.clear();
-    }
-    return inhalt;
+    if (!restWiederherstellen(vorlage)) return {};
+    return dateiInhalt(vorlage.pfad);
 }
 
 void kernPaarweise(benchmark::State& zustand) {
@@ -134,7 +159,7 @@ void kernPaarweise(benchmark::State& zustand) {
     paarweise(zustand, durchsicht, parsen);
 }
 
-// Was das Abschneiden des Rests allein kostet: oeffnen, kuerzen, fsync, schliessen.
+// Was das Abschneiden des Rests allein kostet: kuerzen und fsync auf der offenen Datei.
 void abschneidenMessen(benchmark::State& zustand) {
     const Vorlage& vorlage = bench::vorlage(10'000);
     for (auto _ : zustand) {
@@ -144,8 +169,20 @@ void abschneidenMessen(benchmark::State& zustand) {
             break;
         }
         std::error_code code;
+        std::FILE* datei = nullptr;
+        Plattform& plattform = systemPlattform();
+        if (plattform.journalOeffnen(vorlage.pfad, Zugriff::lesenUndAnhaengen, datei, code) !=
+            Oeffnung::geoeffnet) {
+            zustand.SkipWithError("Oeffnen gescheitert");
+            break;
+        }
+        Dateigriff griff(plattform, datei);
         zustand.ResumeTiming();
-        if (!systemPlattform().kuerzen(vorlage.pfad, vorlage.inhalt.vollstaendigeLaenge, code)) {
+        const bool gekuerzt = plattform.kuerzen(datei, vorlage.inhalt.vollstaendigeLaenge, code);
+        zustand.PauseTiming();
+        griff.schliessen();
+        zustand.ResumeTiming();
+        if (!gekuerzt) {
             zustand.SkipWithError("Kuerzen gescheitert");
             break;
         }
@@ -167,6 +204,10 @@ void groessen(benchmark::internal::Benchmark* messung) {
 
 BENCHMARK(oeffnenPaarweise)
     ->Name("OeffnenPaarweise")
+    ->ComputeStatistics("min", kleinster)
+    ->Apply(groessen);
+BENCHMARK(parsenPaarweise)
+    ->Name("ParsenPaarweise")
     ->ComputeStatistics("min", kleinster)
     ->Apply(groessen);
 BENCHMARK(abschneidenMessen)

@@ -24,13 +24,16 @@ spitze() {
 
 last=$(cut -d' ' -f1-3 /proc/loadavg)
 : >"$ergebnis/speicher.txt"
+# Der Leerlauf: dasselbe Programm oeffnet ein leeres Fahrtenbuch.
+: >"$ordner/leer.jsonl"
+leer=$(spitze "$programme/fuhrlog_einmal_oeffnen" "$ordner/leer.jsonl")
 for anzahl in 10000 100000 1000000; do
   datei="$ordner/fahrtenbuch-$anzahl.jsonl"
   "$programme/fuhrlog_fahrtenbuch_erzeugen" "$datei" "$anzahl" >/dev/null
   groesse=$(stat -c %s "$datei")
   grundlinie=$(spitze "$programme/fuhrlog_einmal_oeffnen" "$datei" --grundlinie)
   oeffnen=$(spitze "$programme/fuhrlog_einmal_oeffnen" "$datei")
-  echo "$anzahl $groesse $oeffnen $grundlinie" >>"$ergebnis/speicher.txt"
+  echo "$anzahl $groesse $oeffnen $grundlinie $leer" >>"$ergebnis/speicher.txt"
 done
 rm -f "$ordner"/fahrtenbuch-*.jsonl
 
