@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "fuzz/sicherstellen.h"
+#include "protokoll/auftragsschluessel.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/zeilenpruefung.h"
 
