@@ -64,10 +64,11 @@ class WindowsPlattform final : public Plattform {
                             std::error_code& fehler) noexcept override {
         datei = nullptr;
         const bool nurLesen = zugriff == Zugriff::lesen;
-        // Ohne Sicherheitsangaben ist der Griff nicht vererbbar.
+        // Ohne Sicherheitsangaben ist der Griff nicht vererbbar. Geteilt wie _SH_DENYNO: andere
+        // lesen und schreiben mit, loeschen laesst sich die offene Datei nicht.
         const HANDLE griff =
             ::CreateFileA(pfad.c_str(), nurLesen ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           nurLesen ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (griff == INVALID_HANDLE_VALUE) {
             fehler = letzterFehler();
