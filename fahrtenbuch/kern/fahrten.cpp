@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/zeilenformat.h"
@@ -35,9 +34,30 @@ std::optional<std::int64_t> ganzzahl(const Feldwert& zahl) {
     return ganzzahlAus(zahl);
 }
 
-// Beim "auftrag" hat durchsehen die Typen schon geprueft: Text oder fehlend.
+// Beim "auftrag" hat durchsehen die Typen schon geprueft: Text oder fehlend (dann leer).
 void textUebernehmen(const Feldwert& text, std::string& ziel) {
-    if (text.typ == Feldwert::Typ::text) ziel = text.text;
+    if (text.typ == Feldwert::Typ::text) {
+        ziel = text.text;
+    } else {
+        ziel.clear();
+    }
+}
+
+// Wie eine neue Fahrt, aber die Texte behalten ihren Speicher: eine Million Fahrten kosten so
+// keine Million Anforderungen.
+void zuruecksetzen(Fahrt& fahrt, bool mitAuftrag) {
+    fahrt.mitAuftrag = mitAuftrag;
+    fahrt.angenommen.clear();
+    fahrt.von.clear();
+    fahrt.nach.clear();
+    fahrt.ladung.clear();
+    fahrt.masseKg = 0;
+    fahrt.karte.clear();
+    fahrt.auftragZeile = 0;
+    fahrt.ausgang = Ausgang::offen;
+    fahrt.beendet.clear();
+    fahrt.abschlussZeile = 0;
+    fahrt.werte = Ablieferung{};
 }
 
 class Leser {
@@ -59,38 +79,34 @@ class Leser {
     }
 
     void beenden() {
-        if (!offen_) return;
-        lesung_.offenerAuftrag = *offen_;
-        melden(*offen_);
-        offen_.reset();
+        if (!istOffen_) return;
+        lesung_.offenerAuftrag = offen_;
+        melden(offen_);
+        istOffen_ = false;
     }
 
   private:
     void auftrag(const GeleseneZeile& gelesen, const std::string& zeit) {
-        if (offen_) {
-            offen_->ausgang = Ausgang::ohneAbschluss;
-            melden(*offen_);
+        if (istOffen_) {
+            offen_.ausgang = Ausgang::ohneAbschluss;
+            melden(offen_);
         }
-        offen_ = std::make_unique<Fahrt>();
-        Fahrt& fahrt = *offen_;
-        fahrt.angenommen = zeit;
+        zuruecksetzen(offen_, true);
+        istOffen_ = true;
+        offen_.angenommen = zeit;
         const Zeilenfelder& felder = gelesen.felder;
-        textUebernehmen(felder.von, fahrt.von);
-        textUebernehmen(felder.nach, fahrt.nach);
-        textUebernehmen(felder.ladung, fahrt.ladung);
-        textUebernehmen(felder.karte, fahrt.karte);
-        fahrt.masseKg = ganzzahlAus(felder.masseKg);
-        fahrt.auftragZeile = gelesen.zeile;
+        textUebernehmen(felder.von, offen_.von);
+        textUebernehmen(felder.nach, offen_.nach);
+        textUebernehmen(felder.ladung, offen_.ladung);
+        textUebernehmen(felder.karte, offen_.karte);
+        offen_.masseKg = ganzzahlAus(felder.masseKg);
+        offen_.auftragZeile = gelesen.zeile;
     }
 
     void abschluss(const GeleseneZeile& gelesen, const std::string& zeit, bool abgeliefert) {
-        Fahrt fahrt;
-        if (offen_) {
-            fahrt = std::move(*offen_);
-            offen_.reset();
-        } else {
-            fahrt.mitAuftrag = false;
-        }
+        Fahrt& fahrt = istOffen_ ? offen_ : ohneAuftrag_;
+        if (!istOffen_) zuruecksetzen(ohneAuftrag_, false);
+        istOffen_ = false;
         fahrt.ausgang = abgeliefert ? Ausgang::abgeliefert : Ausgang::abgebrochen;
         fahrt.beendet = zeit;
         fahrt.abschlussZeile = gelesen.zeile;
@@ -110,8 +126,9 @@ class Leser {
 
     Lesung& lesung_;
     const FahrtenZiel& ziel_;
-    // Auf dem Heap: mit std::optional meldet GCC 12 hier faelschlich -Wmaybe-uninitialized.
-    std::unique_ptr<Fahrt> offen_;
+    Fahrt offen_;
+    bool istOffen_ = false;
+    Fahrt ohneAuftrag_;
 };
 
 }  // namespace
