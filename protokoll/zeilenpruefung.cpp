@@ -1,6 +1,5 @@
 #include "protokoll/zeilenpruefung.h"
 
-#include <charconv>
 #include <cstring>
 
 #include "protokoll/felder_sax.h"
@@ -89,21 +88,21 @@ class Schreiberleser {
         return true;
     }
 
-    // Feste Schreibweise mit genau einer Nachkommastelle, wie kommazahlText sie schreibt. Kurz
-    // genug, dass der Wert nie unendlich wird.
+    // Feste Schreibweise mit genau einer Nachkommastelle, wie kommazahlText sie schreibt. Mit
+    // hoechstens 14 Stellen vor dem Punkt ist der Wert ohne Punkt exakt ein double, und eine
+    // einzige, richtig gerundete Division durch 10 ergibt denselben Wert wie der Parser.
     bool kommazahl(Feldwert& ziel) {
-        const char* anfang = p_;
-        if (p_ != ende_ && *p_ == '-') ++p_;
+        const bool negativ = p_ != ende_ && *p_ == '-';
+        if (negativ) ++p_;
         const char* ganz = p_;
         std::uint64_t wert = 0;
-        if (!ziffern(wert) || p_ - ganz > 15) return false;
+        if (!ziffern(wert) || p_ - ganz > 14) return false;
         if (ende_ - p_ < 2 || p_[0] != '.' || !istZiffer(p_[1])) return false;
+        wert = wert * 10 + static_cast<std::uint64_t>(p_[1] - '0');
         p_ += 2;
-        double zahl = 0;
-        const auto ergebnis = std::from_chars(anfang, p_, zahl);
-        if (ergebnis.ec != std::errc() || ergebnis.ptr != p_) return false;
+        const double betrag = static_cast<double>(wert) / 10.0;
         ziel.setzen(Feldwert::Typ::bruch);
-        ziel.bruch = zahl;
+        ziel.bruch = negativ ? -betrag : betrag;
         return true;
     }
 

@@ -231,8 +231,8 @@ TEST(ZeileLesen, SchnellerWegGibtDieFelderDesParsers) {
                R"("karte":"d"})",
         kopf + R"("abgeliefert","streckeKm":612.4,"fahrzeitMinuten":-431,"erloesCents":0,)"
                R"("schadenProzent":-0.0})",
-        kopf + R"("abgeliefert","streckeKm":999999999999999.9,"fahrzeitMinuten":1,)"
-               R"("erloesCents":1,"schadenProzent":0.1})",
+        kopf + R"("abgeliefert","streckeKm":99999999999999.9,"fahrzeitMinuten":1,)"
+               R"("erloesCents":1,"schadenProzent":-0.3})",
     };
     for (const auto& zeile : zeilen) {
         Zeilenfelder schnell;
@@ -258,6 +258,8 @@ TEST(ZeileLesen, SchnellerWegGibtDieFelderDesParsers) {
         kopf + R"("abgeliefert","streckeKm":1.25,"fahrzeitMinuten":1,"erloesCents":1,)"
                R"("schadenProzent":0.1})",
         "\xef\xbb\xbf" + kopf + R"("abgebrochen"})",
+        kopf + R"("abgeliefert","streckeKm":999999999999999.9,"fahrzeitMinuten":1,)"
+               R"("erloesCents":1,"schadenProzent":0.1})",
     };
     for (const auto& zeile : daneben) {
         Zeilenfelder schnell;
