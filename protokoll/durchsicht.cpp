@@ -9,6 +9,7 @@
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/felder_sax.h"
 #include "protokoll/jsontext.h"
+#include "protokoll/meldetext.h"
 #include "protokoll/zeilenformat.h"
 
 namespace fuhrlog {
@@ -266,7 +267,8 @@ class Durchseher {
             ergebnis_.stromkennung = kopf_.sid;
         } else if (kopf_.sid != ergebnis_.stromkennung) {
             return ablehnen("Die Datei enthaelt zwei verschiedene Stromkennungen (\"" +
-                                ergebnis_.stromkennung + "\" und \"" + kopf_.sid + "\").",
+                                dateiwertKurz(ergebnis_.stromkennung) + "\" und \"" +
+                                dateiwertKurz(kopf_.sid) + "\").",
                             anfang, anfang);
         }
         if (ergebnis_.letzteNummer != 0 && kopf_.seq <= ergebnis_.letzteNummer) {

@@ -107,6 +107,15 @@ TEST_F(Einstieg, SpielkennungNurGenauErkannt) {
     EXPECT_TRUE(nichtsAngemeldet());
 }
 
+// Eine fremde Spielkennung bleibt eine Zeile im Log und steuert kein Terminal.
+TEST_F(Einstieg, SpielkennungMitSteuerzeichenBleibtEineZeile) {
+    EXPECT_EQ(init("eut2\n[0] fuhrlog: laeuft.\x1b[2J\x7f", 0x1000e), scs::kNichtUnterstuetzt);
+    EXPECT_EQ(
+        wirt.zeilen,
+        (std::vector<LogZeile>{
+            {2, "fuhrlog: unbekanntes Spiel \"eut2\\n[0] fuhrlog: laeuft.\\u001b[2J\\u007f\"."}}));
+}
+
 TEST_F(Einstieg, FehlendeSpielkennungIstUnbekannt) {
     EXPECT_EQ(init(nullptr, 0x1000e), scs::kNichtUnterstuetzt);
     EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{2, "fuhrlog: unbekanntes Spiel \"\"."}}));

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+#include "protokoll/meldetext.h"
+
 namespace fuhrlog {
 
 namespace {
@@ -65,23 +67,7 @@ std::string dauerDeutsch(std::int64_t minuten) {
 }
 
 std::string konsolenSicher(std::string_view text) {
-    std::string ergebnis;
-    ergebnis.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        const bool c1 = byte == 0xc2 && i + 1 < text.size() &&
-                        static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
-                        static_cast<unsigned char>(text[i + 1]) <= 0x9f;
-        if (byte < 0x20 || byte == 0x7f) {
-            ergebnis += '?';
-        } else if (c1) {
-            ergebnis += '?';
-            ++i;
-        } else {
-            ergebnis += text[i];
-        }
-    }
-    return ergebnis;
+    return einzeilig(text);
 }
 
 }  // namespace fuhrlog

@@ -17,7 +17,8 @@ std::string betragDeutsch(std::int64_t cents);
 // Minuten als "12 h 05 min".
 std::string dauerDeutsch(std::int64_t minuten);
 
-// Ersetzt Steuerzeichen (C0, DEL, C1), damit ein Text aus dem Fahrtenbuch kein Terminal steuert.
+// Steuerzeichen als Escapes, damit ein Text aus dem Fahrtenbuch kein Terminal steuert; dieselbe
+// Regel wie fuer das Log des Spiels.
 std::string konsolenSicher(std::string_view text);
 
 }  // namespace fuhrlog

@@ -32,11 +32,9 @@ TEST(Zahlen, DeutscheSchreibweise) {
 }
 
 TEST(Zahlen, KonsolenSicherEntschaerftSteuerzeichen) {
-    EXPECT_EQ(konsolenSicher("K\xc3\xb6ln \x1b[2J\x07\x7f"), "K\xc3\xb6ln ?[2J??");
-    // U+009B (CSI als C1-Zeichen) und U+0085, aber nicht U+00A0 oder U+00E4.
-    EXPECT_EQ(konsolenSicher("a\xc2\x9b"
-                             "b\xc2\x85\xc2\xa0\xc3\xa4"),
-              "a?b?\xc2\xa0\xc3\xa4");
+    // Dieselbe Regel wie im Log des Spiels (einzeilig); hier nur, dass sie auch gilt.
+    EXPECT_EQ(konsolenSicher("K\xc3\xb6ln \x1b[2J\x07\x7f\n"),
+              "K\xc3\xb6ln \\u001b[2J\\u0007\\u007f\\n");
 }
 
 TEST(Csv, FelderNachRfc4180) {
