@@ -18,6 +18,15 @@ std::error_code letzterFehler() {
     return {errno, std::generic_category()};
 }
 
+// Ein Signal (auf FUSE und NFS gesehen) ist kein Fehler des Geraets: noch einmal. EIO und die
+// anderen nicht, ein wiederholtes fsync kann dann Erfolg melden, obwohl die Daten fort sind.
+bool festschreibenOhneUnterbrechung(int datei) {
+    for (;;) {
+        if (::fsync(datei) == 0) return true;
+        if (errno != EINTR) return false;
+    }
+}
+
 bool zustand(const std::string& pfad, struct stat& info) {
     return ::stat(pfad.c_str(), &info) == 0;
 }
@@ -103,8 +112,8 @@ class PosixPlattform final : public Plattform {
             return false;
         }
         const int nummer = ::fileno(datei);
-        const bool gekuerzt =
-            ::ftruncate(nummer, static_cast<off_t>(laenge)) == 0 && ::fsync(nummer) == 0;
+        const bool gekuerzt = ::ftruncate(nummer, static_cast<off_t>(laenge)) == 0 &&
+                              festschreibenOhneUnterbrechung(nummer);
         if (!gekuerzt) fehler = letzterFehler();
         return gekuerzt;
     }
@@ -116,8 +125,9 @@ class PosixPlattform final : public Plattform {
 
     bool leeren(std::FILE* datei) noexcept override { return std::fflush(datei) == 0; }
 
-    // Kein zweiter Versuch: ein wiederholtes fsync kann Erfolg melden, obwohl die Daten fort sind.
-    bool festschreiben(std::FILE* datei) noexcept override { return ::fsync(::fileno(datei)) == 0; }
+    bool festschreiben(std::FILE* datei) noexcept override {
+        return festschreibenOhneUnterbrechung(::fileno(datei));
+    }
 
     void schliessen(std::FILE* datei) noexcept override { std::fclose(datei); }
 
@@ -142,7 +152,7 @@ class PosixPlattform final : public Plattform {
         if (ordner < 0) return false;
         // Manche Dateisysteme kennen fsync fuer Ordner nicht (EINVAL); dort gibt es nichts
         // festzuschreiben, was nicht schon mit der Datei auf dem Geraet ist.
-        const bool fest = ::fsync(ordner) == 0 || errno == EINVAL;
+        const bool fest = festschreibenOhneUnterbrechung(ordner) || errno == EINVAL;
         ::close(ordner);
         return fest;
     }

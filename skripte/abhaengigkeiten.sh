@@ -14,6 +14,8 @@ pakete=(
   time
   # Paket fuer Spieler: zip auspacken, Fassungsressource zuruecklesen (wrestool)
   unzip icoutils
+  # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine)
+  strace
 )
 
 fehlend=()

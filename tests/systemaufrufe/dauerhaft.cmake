@@ -1,0 +1,109 @@
+# Beobachtet mit strace die echten Systemaufrufe, waehrend der Wiedergabe-Wirt das gebaute
+# Plug-in Datensaetze schreiben laesst, und prueft die Spur mit spur_pruefen.awk. Unter wine
+# wird _commit zu fsync im Prozess des Wirts; Ordner schreibt Windows nicht eigens fest.
+# Gekuerzt wird unter wine im wineserver: der Lauf bekommt ein eigenes Praefix, damit sein
+# wineserver unter strace startet.
+#   cmake -DSTRACE=... -DAWK=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
+#         [-DEMULATOR=...] -DQUELLE=<dieser Ordner> -DARBEIT=<ordner> -P dauerhaft.cmake
+cmake_minimum_required(VERSION 3.25)
+
+foreach(pflicht STRACE AWK WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
+  if(NOT DEFINED ${pflicht})
+    message(FATAL_ERROR "dauerhaft.cmake: -D${pflicht}=... fehlt")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE "${ARBEIT}")
+set(fehlschlaege "")
+
+if(PLATTFORM STREQUAL "windows")
+  # Legt das gemeinsame Praefix an, falls es fehlt; der Wirt ohne Argumente tut sonst nichts.
+  execute_process(COMMAND ${EMULATOR} "${WIRT}" OUTPUT_QUIET ERROR_QUIET)
+  if(DEFINED ENV{WINEPREFIX})
+    set(gemeinsam "$ENV{WINEPREFIX}")
+  elseif(DEFINED ENV{FUHRLOG_WINEPREFIX})
+    set(gemeinsam "$ENV{FUHRLOG_WINEPREFIX}")
+  elseif(DEFINED ENV{XDG_CACHE_HOME})
+    set(gemeinsam "$ENV{XDG_CACHE_HOME}/fuhrlog-wine")
+  else()
+    set(gemeinsam "$ENV{HOME}/.cache/fuhrlog-wine")
+  endif()
+  # Registrierung und Laufwerke kopiert, drive_c geteilt: klein und ohne neues wineboot.
+  set(eigen "${ARBEIT}/wine")
+  file(MAKE_DIRECTORY "${eigen}")
+  file(GLOB _reg "${gemeinsam}/*.reg")
+  file(COPY ${_reg} "${gemeinsam}/.update-timestamp" "${gemeinsam}/dosdevices"
+       DESTINATION "${eigen}")
+  file(CREATE_LINK "${gemeinsam}/drive_c" "${eigen}/drive_c" SYMBOLIC)
+  set(ENV{WINEPREFIX} "${eigen}")
+endif()
+
+# Spielt auftraege.jsonl unter strace in ARBEIT/<heim>; weitere Argumente gehen an strace.
+function(lauf name heim erwartet_rc)
+  set(heimpfad "${ARBEIT}/${heim}")
+  file(MAKE_DIRECTORY "${heimpfad}")
+  if(PLATTFORM STREQUAL "windows")
+    string(REPLACE "/" "\\" heim_plugin "Z:${heimpfad}")
+    set(umgebung --setze "USERPROFILE=${heim_plugin}" --entferne HOME)
+  else()
+    set(umgebung --entferne USERPROFILE --setze "HOME=${heimpfad}")
+  endif()
+  set(spur "${ARBEIT}/${name}.spur")
+  execute_process(
+    COMMAND "${STRACE}" -f -qq -y -s 256 -o "${spur}"
+            -e trace=open,openat,creat,mkdir,mkdirat,write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,ftruncate,close
+            ${ARGN} ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${QUELLE}/auftraege.jsonl"
+    RESULT_VARIABLE rc
+    OUTPUT_VARIABLE ausgabe
+    ERROR_VARIABLE fehlerausgabe)
+  if(NOT rc STREQUAL "${erwartet_rc}")
+    set(fehlschlaege "${fehlschlaege}\n== ${name}: Exit-Code ${rc} statt ${erwartet_rc}\n${ausgabe}${fehlerausgabe}" PARENT_SCOPE)
+  endif()
+  set(letzte_spur "${spur}" PARENT_SCOPE)
+  set(letzte_ausgabe "${ausgabe}" PARENT_SCOPE)
+endfunction()
+
+# Prueft die Spur des letzten Laufs; Argumente sind awk-Variablen NAME=WERT.
+function(spur_pruefen name heim)
+  set(variablen -v "journal=${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" -v "wurzel=${ARBEIT}")
+  if(PLATTFORM STREQUAL "linux")
+    list(APPEND variablen -v ordner=1 -v cloexec=1)
+  endif()
+  foreach(v IN LISTS ARGN)
+    list(APPEND variablen -v "${v}")
+  endforeach()
+  execute_process(
+    COMMAND "${AWK}" ${variablen} -f "${QUELLE}/spur_pruefen.awk" "${letzte_spur}"
+    RESULT_VARIABLE rc
+    OUTPUT_VARIABLE ausgabe
+    ERROR_VARIABLE fehlerausgabe)
+  message(STATUS "${name}: ${ausgabe}")
+  if(NOT rc EQUAL 0)
+    set(fehlschlaege "${fehlschlaege}\n== ${name} (${letzte_spur}):\n${fehlerausgabe}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Neu: Ordner, Datei und drei Zeilen entstehen; alles ist fest, bevor der Wirt bestaetigt.
+lauf(neu heim 0)
+spur_pruefen(neu heim bestaetigt=3)
+
+# Ein abgerissener Rest: das Kuerzen ist fest, bevor weitergeschrieben wird.
+file(APPEND "${ARBEIT}/heim/.fuhrlog/spiel/ets2.jsonl" "{\"v\":1,\"sid\":\"abgeris")
+lauf(gekuerzt heim 0)
+spur_pruefen(gekuerzt heim bestaetigt=3 gekuerzt=1)
+
+if(PLATTFORM STREQUAL "linux")
+  # Ein fsync, das ein Signal unterbricht, wird wiederholt.
+  lauf(eintr eintr 0 -e inject=fsync:error=EINTR:when=1)
+  spur_pruefen(eintr eintr bestaetigt=3 eintr=1)
+  # EIO nicht: der Datensatz bleibt unbestaetigt, und es folgt kein zweites fsync.
+  lauf(eio eio 4 -e inject=fsync:error=EIO:when=1)
+  spur_pruefen(eio eio bestaetigt=0)
+  if(NOT letzte_ausgabe MATCHES "wirt: Datensatz 1 nicht bestaetigt")
+    set(fehlschlaege "${fehlschlaege}\n== eio: Datensatz 1 nicht abgelehnt\n${letzte_ausgabe}")
+  endif()
+endif()
+
+if(NOT fehlschlaege STREQUAL "")
+  message(FATAL_ERROR "Dauerhaftigkeit an den Systemaufrufen verletzt:${fehlschlaege}")
+endif()
