@@ -153,6 +153,38 @@ bool zuruecklesen(Plattform& plattform, std::FILE* datei, const std::string& pfa
     return true;
 }
 
+std::string schonOffen(const std::string& pfad) {
+    return "Datei \"" + pfad +
+           "\" schreibt schon ein anderes fuhrlog: eine zweite Kopie des Plug-ins im Ordner "
+           "plugins (etwa \"fuhrlog - Kopie\") oder ein zweites laufendes Spiel. Es wird nichts "
+           "geschrieben und nichts geaendert. Nur eine Kopie von fuhrlog behalten, nur ein Spiel "
+           "starten, dann das Spiel neu starten.";
+}
+
+std::string nichtSperrbar(const std::string& pfad, const std::string& systemText) {
+    return "Datei \"" + pfad +
+           "\" laesst sich nicht fuer einen einzigen Schreiber sperren: " + systemText +
+           ". Es wird nichts geschrieben.";
+}
+
+// Zwei Schreiber naehmen dieselben Nummern: die Datei waere beim naechsten Start fuer immer
+// abgelehnt.
+bool alleinSchreiben(Plattform& plattform, std::FILE* datei, const std::string& pfad,
+                     std::string& fehler) {
+    std::error_code code;
+    switch (plattform.sperren(datei, code)) {
+        case Sperre::gesperrt:
+            return true;
+        case Sperre::belegt:
+            fehler = schonOffen(pfad);
+            return false;
+        case Sperre::gescheitert:
+            break;
+    }
+    fehler = nichtSperrbar(pfad, plattform.systemText(code));
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform,
@@ -202,8 +234,9 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Pla
         }
     }
     griff = Dateigriff(plattform, datei);
-    // Eine Sperre gegen einen zweiten Schreiber gehoert genau hierher: nach dem Oeffnen, vor
-    // dem ersten Lesen.
+    // Vor dem ersten Lesen: ein zweiter Schreiber schnitte sonst die Zeile ab, die der erste
+    // gerade schreibt, und naehme dessen Nummern noch einmal.
+    if (!alleinSchreiben(plattform, griff.datei(), pfadNeu, fehler)) return false;
 
     // Die Datei entsteht erst hier; ihr Eintrag muss dann auf das Geraet.
     if (oeffnung == Oeffnung::angelegt) merken(geaendert, ordner);
@@ -259,6 +292,9 @@ bool Protokoll::oeffnen(const std::string& pfadNeu, std::string& fehler, Plattfo
 
 bool Protokoll::oeffnenOderScheitern(const std::string& pfadNeu, std::string& fehler,
                                      Plattform& plattform) {
+    // Die alte Senke faellt so oder so; vorher zu, damit ihre eigene Sperre das Oeffnen derselben
+    // Datei nicht abweist.
+    schliessen();
     std::vector<std::string> geaendert;
     Dateigriff griff;
     if (!vorbereiten(pfadNeu, fehler, plattform, geaendert, griff)) {

@@ -29,6 +29,13 @@ enum class Oeffnung {
     gescheitert,
 };
 
+enum class Sperre {
+    gesperrt,
+    // Ein anderer Griff auf die Datei haelt sie, auch einer im selben Prozess.
+    belegt,
+    gescheitert,
+};
+
 class Plattform {
   public:
     virtual ~Plattform() = default;
@@ -49,6 +56,9 @@ class Plattform {
     virtual bool kuerzen(std::FILE* datei, std::uint64_t laenge,
                          std::error_code& fehler) noexcept = 0;
 
+    // Nur ein Schreiber je Fahrtenbuch: sperrt die offene Datei gegen jeden weiteren Griff, der
+    // sie ebenso sperren will, bis sie geschlossen wird (auch beim Absturz). Leser merken nichts.
+    virtual Sperre sperren(std::FILE* datei, std::error_code& fehler) noexcept = 0;
     // Anzahl der geschriebenen Bytes, wie fwrite.
     virtual std::size_t schreiben(std::FILE* datei, const char* daten,
                                   std::size_t laenge) noexcept = 0;

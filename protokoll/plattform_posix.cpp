@@ -1,6 +1,7 @@
 // POSIX: dauerhaft heisst hier auch, dass der Ordnereintrag einer neuen Datei auf dem Geraet
 // ist; fsync der Datei allein leistet das nicht.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -116,6 +117,18 @@ class PosixPlattform final : public Plattform {
                               festschreibenOhneUnterbrechung(nummer);
         if (!gekuerzt) fehler = letzterFehler();
         return gekuerzt;
+    }
+
+    // flock gehoert zur offenen Datei, nicht zum Prozess wie eine fcntl-Sperre: auch zwei Kopien
+    // der Bibliothek im selben Spiel schliessen einander aus.
+    Sperre sperren(std::FILE* datei, std::error_code& fehler) noexcept override {
+        for (;;) {
+            if (::flock(::fileno(datei), LOCK_EX | LOCK_NB) == 0) return Sperre::gesperrt;
+            if (errno == EINTR) continue;
+            if (errno == EWOULDBLOCK) return Sperre::belegt;
+            fehler = letzterFehler();
+            return Sperre::gescheitert;
+        }
     }
 
     std::size_t schreiben(std::FILE* datei, const char* daten,

@@ -50,6 +50,14 @@ HANDLE griffVon(std::FILE* datei) {
     return reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(datei)));
 }
 
+// Gesperrt wird ein Byte weit hinter jedem wirklichen Dateiende: eine Sperre ueber den Daten
+// hielte auch Leser wie fahrtenbuch, einen Editor oder type auf.
+OVERLAPPED sperrStelle() {
+    OVERLAPPED stelle{};
+    stelle.OffsetHigh = 0x40000000u;  // 2^62
+    return stelle;
+}
+
 // Vor dem ersten Lesen: eine Pipe oder ein Geraet liest sich anders als eine Datei, oder nie zu
 // Ende. Ein Ordner laesst sich ohne FILE_FLAG_BACKUP_SEMANTICS gar nicht erst oeffnen.
 Oeffnung griffPruefen(HANDLE griff, std::error_code& fehler) {
@@ -140,6 +148,18 @@ class WindowsPlattform final : public Plattform {
         return gekuerzt;
     }
 
+    Sperre sperren(std::FILE* datei, std::error_code& fehler) noexcept override {
+        OVERLAPPED stelle = sperrStelle();
+        if (::LockFileEx(griffVon(datei), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
+                         0, &stelle)) {
+            return Sperre::gesperrt;
+        }
+        const DWORD code = ::GetLastError();
+        if (code == ERROR_LOCK_VIOLATION) return Sperre::belegt;
+        fehler = {static_cast<int>(code), std::system_category()};
+        return Sperre::gescheitert;
+    }
+
     std::size_t schreiben(std::FILE* datei, const char* daten,
                           std::size_t laenge) noexcept override {
         return std::fwrite(daten, 1, laenge, datei);
@@ -151,7 +171,13 @@ class WindowsPlattform final : public Plattform {
         return ::_commit(::_fileno(datei)) == 0;
     }
 
-    void schliessen(std::FILE* datei) noexcept override { std::fclose(datei); }
+    // Windows gibt die Sperre eines geschlossenen Griffs erst irgendwann frei; ausdruecklich
+    // geloest ist sie sofort frei. Ohne Sperre scheitert das Loesen, das macht nichts.
+    void schliessen(std::FILE* datei) noexcept override {
+        OVERLAPPED stelle = sperrStelle();
+        ::UnlockFileEx(griffVon(datei), 0, 1, 0, &stelle);
+        std::fclose(datei);
+    }
 
     bool gibtEs(const std::string& pfad) noexcept override {
         return ::GetFileAttributesA(pfad.c_str()) != INVALID_FILE_ATTRIBUTES;

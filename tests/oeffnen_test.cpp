@@ -585,6 +585,32 @@ TEST_F(Oeffnen, ErneutesOeffnenSchliesstDieAlteDateiUndSchreibtInDieNeue) {
     EXPECT_EQ(kopf.seq, 8u);
 }
 
+// Zwei Griffe im selben Prozess, wie zwei Kopien der Bibliothek sie haetten: der zweite
+// Schreiber wird abgewiesen, ohne die Datei anzufassen; Leser merken von der Sperre nichts.
+TEST_F(Oeffnen, ZweiterSchreiberWirdAbgewiesenLeserNicht) {
+    const std::string vorher = zeile(1) + zeile(2);
+    dateiSchreiben(pfad, vorher);
+    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
+
+    // Eine Zeile, die der erste gerade schreibt: der zweite schneidet sie nicht ab. Lesen geht.
+    const std::string halb = "{\"v\":1,\"sid\":\"";
+    dateiSchreiben(pfad, vorher + halb);
+    Protokoll zweiter;
+    EXPECT_FALSE(zweiter.oeffnen(pfad, fehler));
+    EXPECT_EQ(fehler, test::schonOffen(pfad));
+    EXPECT_EQ(zweiter.senke.get(), nullptr);
+    EXPECT_EQ(dateiLesen(pfad), vorher + halb);
+    dateiSchreiben(pfad, vorher);
+
+    // Der erste schreibt weiter, auch nach erneutem Oeffnen seiner eigenen Datei.
+    ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+    // Mit seiner Senke geht die Sperre.
+    protokoll.schliessen();
+    ASSERT_TRUE(zweiter.oeffnen(pfad, fehler)) << fehler;
+    EXPECT_EQ(zweiter.letzteNummer, 3u);
+}
+
 TEST_F(Oeffnen, SchliessenGibtNurDieSenkeFrei) {
     protokoll.schliessen();
     protokoll.schliessen();

@@ -138,6 +138,7 @@ class FesterZufall final : public Plattform {
         return false;
     }
     bool groesse(std::FILE*, std::uint64_t&) noexcept override { return false; }
+    Sperre sperren(std::FILE*, std::error_code&) noexcept override { return Sperre::gescheitert; }
     bool kuerzen(std::FILE*, std::uint64_t, std::error_code&) noexcept override { return false; }
     std::size_t schreiben(std::FILE*, const char*, std::size_t) noexcept override { return 0; }
     bool leeren(std::FILE*) noexcept override { return false; }

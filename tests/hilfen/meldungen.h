@@ -20,4 +20,13 @@ inline std::string unbrauchbar(std::string_view grund) {
            "). Es wird nichts geschrieben und nichts geaendert.";
 }
 
+// Ein zweiter Schreiber auf demselben Fahrtenbuch.
+inline std::string schonOffen(const std::string& pfad) {
+    return "Datei \"" + pfad +
+           "\" schreibt schon ein anderes fuhrlog: eine zweite Kopie des Plug-ins im Ordner "
+           "plugins (etwa \"fuhrlog - Kopie\") oder ein zweites laufendes Spiel. Es wird nichts "
+           "geschrieben und nichts geaendert. Nur eine Kopie von fuhrlog behalten, nur ein Spiel "
+           "starten, dann das Spiel neu starten.";
+}
+
 }  // namespace fuhrlog::test

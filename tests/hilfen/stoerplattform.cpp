@@ -16,11 +16,20 @@ std::error_code eingespeisterFehler() {
 }  // namespace
 
 const char* aufrufName(Aufruf aufruf) {
-    static constexpr const char* namen[] = {
-        "journalOeffnen", "lesen",     "groesse",         "kuerzen",
-        "schreiben",      "leeren",    "festschreiben",   "schliessen",
-        "gibtEs",         "istOrdner", "ordnerErstellen", "ordnerFestschreiben",
-        "zufallsZahl"};
+    static constexpr const char* namen[] = {"journalOeffnen",
+                                            "sperren",
+                                            "lesen",
+                                            "groesse",
+                                            "kuerzen",
+                                            "schreiben",
+                                            "leeren",
+                                            "festschreiben",
+                                            "schliessen",
+                                            "gibtEs",
+                                            "istOrdner",
+                                            "ordnerErstellen",
+                                            "ordnerFestschreiben",
+                                            "zufallsZahl"};
     return namen[static_cast<std::size_t>(aufruf)];
 }
 
@@ -83,6 +92,14 @@ bool StoerPlattform::kuerzen(std::FILE* datei, std::uint64_t laenge,
         return false;
     }
     return echt_.kuerzen(datei, laenge, fehler);
+}
+
+Sperre StoerPlattform::sperren(std::FILE* datei, std::error_code& fehler) noexcept {
+    if (zaehlen(Aufruf::sperren)) {
+        fehler = eingespeisterFehler();
+        return Sperre::gescheitert;
+    }
+    return echt_.sperren(datei, fehler);
 }
 
 std::size_t StoerPlattform::schreiben(std::FILE* datei, const char* daten,

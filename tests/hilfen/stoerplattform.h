@@ -13,6 +13,7 @@ namespace fuhrlog::test {
 
 enum class Aufruf : std::size_t {
     journalOeffnen,
+    sperren,
     lesen,
     groesse,
     kuerzen,
@@ -63,6 +64,7 @@ class StoerPlattform final : public Plattform {
     bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
                std::size_t& gelesen) noexcept override;
     bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override;
+    Sperre sperren(std::FILE* datei, std::error_code& fehler) noexcept override;
     bool kuerzen(std::FILE* datei, std::uint64_t laenge, std::error_code& fehler) noexcept override;
     std::size_t schreiben(std::FILE* datei, const char* daten,
                           std::size_t laenge) noexcept override;

@@ -60,6 +60,8 @@ class StromausfallPlattform final : public Plattform {
     bool lesen(std::FILE* datei, std::uint64_t versatz, char* puffer, std::size_t laenge,
                std::size_t& gelesen) noexcept override;
     bool groesse(std::FILE* datei, std::uint64_t& bytes) noexcept override;
+    // Nur ein Prozess sieht dieses Dateisystem: es gibt keinen zweiten Schreiber.
+    Sperre sperren(std::FILE*, std::error_code&) noexcept override { return Sperre::gesperrt; }
     bool kuerzen(std::FILE* datei, std::uint64_t laenge, std::error_code& fehler) noexcept override;
     std::size_t schreiben(std::FILE* datei, const char* daten,
                           std::size_t laenge) noexcept override;

@@ -12,6 +12,10 @@ std::optional<std::string> umgebungLesen(const char* name);
 // wert nullopt entfernt die Variable; leerer Text setzt sie leer.
 void umgebungSetzen(const char* name, const std::optional<std::string>& wert);
 
+// Startet ein Programm (argumente[0]) mit dieser Umgebung und wartet auf sein Ende; seine
+// Standardausgabe geht in die Datei ausgabe. Exit-Code, -1 wenn es sich nicht starten liess.
+int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe);
+
 // Merkt sich die Variablen und stellt sie beim Zerstoeren wieder her.
 class UmgebungsWache {
   public:

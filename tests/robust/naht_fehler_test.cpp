@@ -135,6 +135,10 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
                 return "Datei \"" + pfad + "\" laesst sich nicht lesen";
             case Aufruf::kuerzen:
                 return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
+            case Aufruf::sperren:
+                return "Datei \"" + pfad +
+                       "\" laesst sich nicht fuer einen einzigen Schreiber sperren: " + system +
+                       ". Es wird nichts geschrieben.";
             case Aufruf::zufallsZahl:
                 return std::string(
                     "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.");
@@ -162,8 +166,9 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         const Sitzung vorlage = sitzungAbspielen(ungestoert, anfang.pfad);
         for (const auto& schritt : vorlage.schritte) ASSERT_TRUE(schritt.erfolg) << schritt.fehler;
         const std::vector<Aufruf> verlauf = ungestoert.verlauf();
-        for (const Aufruf noetig : {Aufruf::journalOeffnen, Aufruf::lesen, Aufruf::groesse,
-                                    Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben}) {
+        for (const Aufruf noetig :
+             {Aufruf::journalOeffnen, Aufruf::sperren, Aufruf::lesen, Aufruf::groesse,
+              Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben}) {
             ASSERT_NE(std::count(verlauf.begin(), verlauf.end(), noetig), 0)
                 << "Sitzung ruft " << aufrufName(noetig) << " nie";
         }
