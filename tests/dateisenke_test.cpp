@@ -14,6 +14,7 @@
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
+#include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog {
 namespace {
@@ -41,6 +42,19 @@ class DateiSenkeTest : public ::testing::Test {
         return dateiSenkeErzeugen(datei, naht, {});
     }
 };
+
+// Ein Programm, das das Spiel startet, bekaeme sonst die offene Datei samt ihrer Sperre mit.
+TEST_F(DateiSenkeTest, KindprozesseErbenDieDateiNicht) {
+    dateiSchreiben(pfad, "abc");
+    for (const Zugriff zugriff : {Zugriff::lesenUndAnhaengen, Zugriff::lesen}) {
+        std::FILE* datei = nullptr;
+        std::error_code code;
+        ASSERT_EQ(systemPlattform().journalOeffnen(pfad, zugriff, datei, code),
+                  Oeffnung::geoeffnet);
+        EXPECT_FALSE(test::wirdVererbt(datei));
+        systemPlattform().schliessen(datei);
+    }
+}
 
 TEST_F(DateiSenkeTest, OhneStromScheitertSieOhneAnfassen) {
     auto senke = dateiSenkeErzeugen(nullptr, plattform, {ordner.pfad().string()});

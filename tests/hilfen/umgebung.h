@@ -1,6 +1,7 @@
 // Umgebungsvariablen in Tests setzen und wiederherstellen, auf beiden Plattformen gleich.
 #pragma once
 
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@ void umgebungSetzen(const char* name, const std::optional<std::string>& wert);
 // Startet ein Programm (argumente[0]) mit dieser Umgebung und wartet auf sein Ende; seine
 // Standardausgabe geht in die Datei ausgabe. Exit-Code, -1 wenn es sich nicht starten liess.
 int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe);
+
+// Ob ein Kindprozess die offene Datei erben wuerde (FD_CLOEXEC bzw. HANDLE_FLAG_INHERIT).
+bool wirdVererbt(std::FILE* datei);
 
 // Merkt sich die Variablen und stellt sie beim Zerstoeren wieder her.
 class UmgebungsWache {

@@ -21,6 +21,10 @@ void umgebungSetzen(const char* name, const std::optional<std::string>& wert) {
     if (rc != 0) throw std::runtime_error(std::string("Umgebung nicht setzbar: ") + name);
 }
 
+bool wirdVererbt(std::FILE* datei) {
+    return (::fcntl(::fileno(datei), F_GETFD) & FD_CLOEXEC) == 0;
+}
+
 int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe) {
     std::vector<char*> zeiger;
     for (const std::string& a : argumente) zeiger.push_back(const_cast<char*>(a.c_str()));

@@ -1,4 +1,5 @@
 // Windows: ueber Win32, wie das Plug-in liest; nur so laesst sich eine Variable leer setzen.
+#include <io.h>
 #include <windows.h>
 
 #include <stdexcept>
@@ -55,6 +56,13 @@ std::wstring angefuehrt(const std::wstring& argument) {
 }
 
 }  // namespace
+
+bool wirdVererbt(std::FILE* datei) {
+    DWORD merkmale = 0;
+    const auto griff = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(datei)));
+    if (!::GetHandleInformation(griff, &merkmale)) throw std::runtime_error("kein Griff");
+    return (merkmale & HANDLE_FLAG_INHERIT) != 0;
+}
 
 int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe) {
     std::wstring zeile;
