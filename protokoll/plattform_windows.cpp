@@ -1,6 +1,7 @@
-// Windows: das Fahrtenbuch ueber einen Win32-Griff ohne Sperre, der C-Laufzeit fuer das Anhaengen
-// uebergeben; Ordner ueber die schmalen Win32-Aufrufe, damit jeder Aufruf den Pfad in derselben
-// Codepage deutet.
+// Windows: das Fahrtenbuch ueber einen Win32-Griff ohne Sperre fuer andere, der C-Laufzeit fuer
+// das Anhaengen uebergeben; Ordner ueber Win32. Pfade kommen als UTF-8 und gehen als UTF-16 an
+// das System: die ANSI-Codepage kann kyrillische Namen gar nicht schreiben und macht aus dem
+// polnischen L mit Strich ein "L", einen anderen Ordner.
 #define _CRT_RAND_S
 #include <fcntl.h>
 #include <io.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <new>
 
+#include "protokoll/breit_windows.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {
@@ -21,8 +23,27 @@ std::error_code letzterFehler() {
     return {static_cast<int>(::GetLastError()), std::system_category()};
 }
 
+// Der Pfad als UTF-16 fuer die breiten Aufrufe. false, wenn er kein UTF-8 ist (kein Aufruf
+// findet dann eine Datei) oder der Speicher nicht reicht; fehler sagt, was davon.
+bool breit(const std::string& pfad, std::wstring& name, std::error_code& fehler) noexcept {
+    try {
+        if (alsUtf16(pfad, name) && !name.empty()) return true;
+        fehler = {ERROR_NO_UNICODE_TRANSLATION, std::system_category()};
+    } catch (...) {
+        fehler = {ERROR_NOT_ENOUGH_MEMORY, std::system_category()};
+    }
+    return false;
+}
+
+DWORD merkmale(const std::string& pfad) noexcept {
+    std::wstring name;
+    std::error_code fehler;
+    if (!breit(pfad, name, fehler)) return INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(name.c_str());
+}
+
 struct SystemSpeicherFreigeber {
-    void operator()(char* puffer) const noexcept { ::LocalFree(puffer); }
+    void operator()(wchar_t* puffer) const noexcept { ::LocalFree(puffer); }
 };
 
 // Meldung fuer US-Englisch, sonst die Systemsprache, sonst irgendeine.
@@ -30,15 +51,16 @@ std::string meldungAusSystem(DWORD code) {
     const DWORD sprachen[] = {MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US),
                               MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT), 0};
     for (const DWORD sprache : sprachen) {
-        char* puffer = nullptr;
-        const DWORD laenge =
-            ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                 FORMAT_MESSAGE_IGNORE_INSERTS,
-                             nullptr, code, sprache, reinterpret_cast<char*>(&puffer), 0, nullptr);
+        wchar_t* puffer = nullptr;
+        const DWORD laenge = ::FormatMessageW(
+            FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                FORMAT_MESSAGE_IGNORE_INSERTS,
+            nullptr, code, sprache, reinterpret_cast<wchar_t*>(&puffer), 0, nullptr);
         if (laenge == 0 || puffer == nullptr) continue;
-        // Gibt den Puffer des Systems auch frei, wenn die Kopie scheitert.
-        const std::unique_ptr<char, SystemSpeicherFreigeber> halter(puffer);
-        std::string text(puffer, laenge);
+        // Gibt den Puffer des Systems auch frei, wenn die Kopie scheitert. Als UTF-8 wie alles im
+        // Log: eine deutsche Meldung des Systems traegt Umlaute.
+        const std::unique_ptr<wchar_t, SystemSpeicherFreigeber> halter(puffer);
+        std::string text = alsUtf8(std::wstring_view(puffer, laenge));
         const auto ende = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
         text.erase(ende == std::string::npos ? 0 : ende + 1);
         return text;
@@ -72,10 +94,12 @@ class WindowsPlattform final : public Plattform {
                             std::error_code& fehler) noexcept override {
         datei = nullptr;
         const bool nurLesen = zugriff == Zugriff::lesen;
+        std::wstring name;
+        if (!breit(pfad, name, fehler)) return Oeffnung::gescheitert;
         // Ohne Sicherheitsangaben ist der Griff nicht vererbbar. Geteilt wie _SH_DENYNO: andere
         // lesen und schreiben mit, loeschen laesst sich die offene Datei nicht.
         const HANDLE griff =
-            ::CreateFileA(pfad.c_str(), nurLesen ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
+            ::CreateFileW(name.c_str(), nurLesen ? GENERIC_READ : GENERIC_READ | GENERIC_WRITE,
                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                           nurLesen ? OPEN_EXISTING : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
         if (griff == INVALID_HANDLE_VALUE) {
@@ -180,16 +204,18 @@ class WindowsPlattform final : public Plattform {
     }
 
     bool gibtEs(const std::string& pfad) noexcept override {
-        return ::GetFileAttributesA(pfad.c_str()) != INVALID_FILE_ATTRIBUTES;
+        return merkmale(pfad) != INVALID_FILE_ATTRIBUTES;
     }
 
     bool istOrdner(const std::string& pfad) noexcept override {
-        const DWORD merkmale = ::GetFileAttributesA(pfad.c_str());
-        return merkmale != INVALID_FILE_ATTRIBUTES && (merkmale & FILE_ATTRIBUTE_DIRECTORY) != 0;
+        const DWORD art = merkmale(pfad);
+        return art != INVALID_FILE_ATTRIBUTES && (art & FILE_ATTRIBUTE_DIRECTORY) != 0;
     }
 
     bool ordnerErstellen(const std::string& pfad, std::error_code& fehler) noexcept override {
-        if (::CreateDirectoryA(pfad.c_str(), nullptr)) return true;
+        std::wstring name;
+        if (!breit(pfad, name, fehler)) return false;
+        if (::CreateDirectoryW(name.c_str(), nullptr)) return true;
         fehler = letzterFehler();
         return false;
     }

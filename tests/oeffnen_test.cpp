@@ -585,6 +585,30 @@ TEST_F(Oeffnen, ErneutesOeffnenSchliesstDieAlteDateiUndSchreibtInDieNeue) {
     EXPECT_EQ(kopf.seq, 8u);
 }
 
+// Benutzerordner ausserhalb der ANSI-Codepage: genau dieser Ordner, kein "????" und kein
+// "Lukasz" daneben; ein vorhandenes Fahrtenbuch unter "Mueller" mit Umlaut wird fortgesetzt.
+TEST_F(Oeffnen, PfadeMitBuchstabenJederSchrift) {
+    dateiSchreiben(ordner.unter("M\xc3\xbcller.jsonl"), zeile(4));
+    for (const char* name :
+         {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xe5\xb1\xb1\xe7\x94\xb0", "\xc5\x81ukasz"}) {
+        const std::string neu = ordner.unter(std::string(name) + "/spiel/ets2.jsonl");
+        Protokoll journal;
+        ASSERT_TRUE(journal.oeffnen(neu, fehler)) << fehler;
+        ASSERT_TRUE(journal.schreibeAbbruch(fehler)) << fehler;
+        journal.schliessen();
+        EXPECT_EQ(angehaengteZeile("", dateiLesen(neu)).seq, 1u) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(ordner.pfad() / "Lukasz"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ordner.pfad()),
+                            std::filesystem::directory_iterator()),
+              4);
+
+    const std::string mueller = ordner.unter("M\xc3\xbcller.jsonl");
+    ASSERT_TRUE(protokoll.oeffnen(mueller, fehler)) << fehler;
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+    EXPECT_EQ(angehaengteZeile(zeile(4), dateiLesen(mueller)).seq, 5u);
+}
+
 // Zwei Griffe im selben Prozess, wie zwei Kopien der Bibliothek sie haetten: der zweite
 // Schreiber wird abgewiesen, ohne die Datei anzufassen; Leser merken von der Sperre nichts.
 TEST_F(Oeffnen, ZweiterSchreiberWirdAbgewiesenLeserNicht) {
