@@ -20,7 +20,7 @@ set(_schichten
   # Ab hier Tests, Fuzz-Ziele und Messungen; kein Ordner darueber bindet sie ein.
   "tests/hilfen:protokoll"
   "tests:tests/hilfen,plugin,erfassung,ablage,protokoll"
-  "tests/robust:tests/hilfen,protokoll"
+  "tests/robust:tests/hilfen,protokoll,wirt"
   "tests/e2e:wirt"
   "fuzz:tests/hilfen,plugin,erfassung,protokoll"
   "bench:tests/hilfen,protokoll"
