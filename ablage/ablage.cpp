@@ -5,7 +5,11 @@
 namespace fuhrlog {
 
 bool benutzerOrdner(std::string& ordner) {
-    return umgebungsWert("USERPROFILE", ordner) || umgebungsWert("HOME", ordner);
+    if (!umgebungsWert("USERPROFILE", ordner) && !umgebungsWert("HOME", ordner)) return false;
+    // Leer laege das Fahrtenbuch unter der Wurzel (als root: /.fuhrlog), relativ dort, wo das
+    // Spiel gerade gestartet wurde. USERPROFILE behaelt dabei den Vorrang: sonst schriebe das
+    // Plug-in still an einen anderen Ort.
+    return istAbsolut(ordner);
 }
 
 namespace {

@@ -22,7 +22,8 @@ inline constexpr std::array<BekanntesSpiel, 2> bekannteSpiele{{
     {"ats", "ats", 0x10001},
 }};
 
-// USERPROFILE, sonst HOME; leer gesetzt gilt als gesetzt. false, wenn keins gesetzt ist.
+// USERPROFILE, sonst HOME; leer gesetzt gilt als gesetzt. false, wenn keins gesetzt ist oder
+// der Wert leer oder relativ ist.
 bool benutzerOrdner(std::string& ordner);
 
 // Ordner der Fahrtenbuecher unter dem Benutzerordner: <benutzer>/.fuhrlog/spiel.

@@ -11,6 +11,10 @@ bool umgebungsWert(const char* name, std::string& wert) {
     return true;
 }
 
+bool istAbsolut(std::string_view pfad) noexcept {
+    return !pfad.empty() && pfad.front() == '/';
+}
+
 char pfadTrenner() noexcept {
     return '/';
 }

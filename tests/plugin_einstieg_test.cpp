@@ -148,14 +148,56 @@ TEST_F(Einstieg, OhneBenutzerordnerWirdNichtsGeoeffnet) {
     EXPECT_EQ(spielKennung, "eut2/1.14");
 }
 
-TEST_F(Einstieg, LeerGesetzteVariableGiltAlsGesetzt) {
-    test::umgebungSetzen("USERPROFILE", std::string());
-    const std::string pfad = protokollPfad("ats");
-    ASSERT_FALSE(pfad.empty());
-    const char trenner = pfad.front();
-    EXPECT_TRUE(trenner == '/' || trenner == '\\') << pfad;
-    EXPECT_EQ(pfad,
-              std::string(1, trenner) + ".fuhrlog" + trenner + "spiel" + trenner + "ats.jsonl");
+// Leer laege das Fahrtenbuch unter der Wurzel, relativ dort, wo das Spiel gestartet wurde.
+// USERPROFILE behaelt den Vorrang: auch dann wird nicht unter HOME geschrieben.
+TEST_F(Einstieg, LeererOderRelativerBenutzerordnerWirdAbgelehnt) {
+    for (const char* ordner : {"", "heim", "./heim", "..\\heim", "C:heim", "\\heim"}) {
+        for (const char* variable : {"USERPROFILE", "HOME"}) {
+            wirt.zeilen.clear();
+            test::umgebungSetzen("USERPROFILE", std::nullopt);
+            test::umgebungSetzen("HOME", heim.pfad().string());
+            test::umgebungSetzen(variable, std::string(ordner));
+            EXPECT_EQ(init("eut2", 0x1000e), scs::kAllgemeinerFehler) << variable << "=" << ordner;
+            EXPECT_EQ(wirt.zeilen,
+                      (std::vector<LogZeile>{
+                          {2, "fuhrlog: Das Benutzerverzeichnis liess sich nicht bestimmen."}}));
+        }
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(heim.pfad()));
+}
+
+// Unter Windows breit gesetzt (wine behaelt die Codepage 1252): das Fahrtenbuch liegt genau in
+// diesem Ordner, und das Log nennt ihn in UTF-8.
+TEST_F(Einstieg, BenutzerordnerJederSchrift) {
+    const std::string mueller = "M\xc3\xbcller";
+    std::filesystem::create_directories(heim.pfad() / test::utf8Pfad(mueller) / ".fuhrlog" /
+                                        "spiel");
+    const std::string vorhanden =
+        "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":4,\"zeit\":\"2026-03-14T08:15:30Z\","
+        "\"art\":\"abgebrochen\"}\n";
+    test::dateiSchreiben(
+        test::alsUtf8(heim.pfad() / test::utf8Pfad(mueller) / ".fuhrlog" / "spiel" / "ets2.jsonl"),
+        vorhanden);
+    for (const std::string name : {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xe5\xb1\xb1\xe7\x94\xb0",
+                                   "\xc5\x81ukasz", mueller.c_str()}) {
+        const std::string profil = test::alsUtf8(heim.pfad() / test::utf8Pfad(name));
+        const std::string pfad =
+            test::alsUtf8(test::utf8Pfad(profil) / ".fuhrlog" / "spiel" / "ets2.jsonl");
+        test::umgebungSetzen("USERPROFILE", profil);
+        wirt.zeilen.clear();
+        ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg) << name;
+        EXPECT_EQ(wirt.zeilen,
+                  (std::vector<LogZeile>{{0, "fuhrlog: laeuft. Schreibt nach " + pfad}}));
+        std::string fehler;
+        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+        scs_telemetry_shutdown();
+        const std::string inhalt = test::dateiLesen(pfad);
+        EXPECT_EQ(inhalt.rfind(name == mueller ? vorhanden : "", 0), 0u) << name;
+        EXPECT_NE(inhalt.find(name == mueller ? "\"seq\":5," : "\"seq\":1,"), std::string::npos)
+            << inhalt;
+    }
+    EXPECT_FALSE(std::filesystem::exists(heim.pfad() / "Lukasz"));
+    EXPECT_FALSE(std::filesystem::exists(heim.pfad() / "????"));
 }
 
 TEST_F(Einstieg, OhneLogFunktionGleicheErgebnisseUndKeineZeile) {

@@ -4,37 +4,16 @@
 
 #include <stdexcept>
 
+#include "protokoll/breit_windows.h"
 #include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog::test {
 
-std::optional<std::string> umgebungLesen(const char* name) {
-    ::SetLastError(ERROR_SUCCESS);
-    const DWORD noetig = ::GetEnvironmentVariableA(name, nullptr, 0);
-    if (noetig == 0) {
-        if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
-        return std::string();
-    }
-    std::string wert(noetig, '\0');
-    const DWORD laenge = ::GetEnvironmentVariableA(name, wert.data(), noetig);
-    wert.resize(laenge < noetig ? laenge : 0);
-    return wert;
-}
-
-void umgebungSetzen(const char* name, const std::optional<std::string>& wert) {
-    if (!::SetEnvironmentVariableA(name, wert ? wert->c_str() : nullptr) && wert) {
-        throw std::runtime_error(std::string("Umgebung nicht setzbar: ") + name);
-    }
-}
-
 namespace {
 
 std::wstring breit(const std::string& text) {
-    const int laenge =
-        ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring ergebnis(static_cast<std::size_t>(laenge), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), ergebnis.data(),
-                          laenge);
+    std::wstring ergebnis;
+    if (!alsUtf16(text, ergebnis)) throw std::runtime_error("kein UTF-8: " + text);
     return ergebnis;
 }
 
@@ -56,6 +35,30 @@ std::wstring angefuehrt(const std::wstring& argument) {
 }
 
 }  // namespace
+
+std::optional<std::string> umgebungLesen(const char* name) {
+    const std::wstring breiterName = breit(name);
+    ::SetLastError(ERROR_SUCCESS);
+    const DWORD noetig = ::GetEnvironmentVariableW(breiterName.c_str(), nullptr, 0);
+    if (noetig == 0) {
+        if (::GetLastError() == ERROR_ENVVAR_NOT_FOUND) return std::nullopt;
+        return std::string();
+    }
+    std::wstring wert(noetig, L'\0');
+    const DWORD laenge = ::GetEnvironmentVariableW(breiterName.c_str(), wert.data(), noetig);
+    wert.resize(laenge < noetig ? laenge : 0);
+    return alsUtf8(wert);
+}
+
+// Breit gesetzt, wie bei einem Spieler mit kyrillischem Profilordner: wine behaelt die Codepage
+// 1252, ueber die schmale Schnittstelle kaeme "????" an.
+void umgebungSetzen(const char* name, const std::optional<std::string>& wert) {
+    const std::wstring breiterWert = wert ? breit(*wert) : std::wstring();
+    if (!::SetEnvironmentVariableW(breit(name).c_str(), wert ? breiterWert.c_str() : nullptr) &&
+        wert) {
+        throw std::runtime_error(std::string("Umgebung nicht setzbar: ") + name);
+    }
+}
 
 bool wirdVererbt(std::FILE* datei) {
     DWORD merkmale = 0;
