@@ -1,6 +1,8 @@
 #include <exception>
 #include <iostream>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/befehle/umgebung.h"
@@ -8,7 +10,11 @@
 int main(int argc, char** argv) {
     fuhrlog::konsoleEinrichten();
     try {
-        return fuhrlog::fahrtenbuchAusfuehren(argc, argv, std::cout, std::cerr);
+        const std::vector<std::string> argumente = fuhrlog::argumenteLesen(argc, argv);
+        std::vector<const char*> zeiger;
+        for (const std::string& argument : argumente) zeiger.push_back(argument.c_str());
+        return fuhrlog::fahrtenbuchAusfuehren(static_cast<int>(zeiger.size()), zeiger.data(),
+                                              std::cout, std::cerr);
     } catch (const std::bad_alloc&) {
         std::cerr << "fahrtenbuch: Zu wenig Speicher fuer diese Datei.\n";
     } catch (const std::exception& fehler) {

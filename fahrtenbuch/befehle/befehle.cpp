@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "ablage/ablage.h"
+#include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/darstellung/text.h"
@@ -130,7 +131,10 @@ int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream&
 bool gleicheDatei(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::error_code fehler;
-    return std::filesystem::equivalent(a, b, fehler);
+    const auto utf8 = [](const std::string& pfad) {
+        return std::filesystem::path(std::u8string(pfad.begin(), pfad.end()));
+    };
+    return std::filesystem::equivalent(utf8(a), utf8(b), fehler);
 }
 
 // Die Ausgabe darf nie eines der gelesenen Fahrtenbuecher ueberschreiben.
@@ -143,8 +147,7 @@ bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt,
             return false;
         }
     }
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(std::fopen(pfad.c_str(), "wb"),
-                                                          &std::fclose);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
     bool geschrieben = datei != nullptr &&
                        std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
     if (datei) geschrieben = std::fclose(datei.release()) == 0 && geschrieben;

@@ -1,10 +1,22 @@
-// Was am Betriebssystem haengt: die Einrichtung der Konsole.
+// Was am Betriebssystem haengt: Konsole, Befehlszeile und Ausgabedateien. Texte und Pfade sind
+// innen UTF-8.
 // umgebung_posix.cpp und umgebung_windows.cpp setzen es um, CMake waehlt eine davon.
 #pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace fuhrlog {
 
 // Ausgaben als UTF-8 und ohne Umwandlung der Zeilenenden.
 void konsoleEinrichten();
+
+// Die Argumente als UTF-8; unter Windows aus der breiten Befehlszeile, nicht aus argv in der
+// ANSI-Codepage, die ein polnisches L mit Strich als "?" hergaebe.
+std::vector<std::string> argumenteLesen(int argc, char** argv);
+
+// Binaer zum Schreiben, eine vorhandene Datei wird ersetzt. nullptr bei Fehler.
+std::FILE* zumSchreibenOeffnen(const std::string& pfad);
 
 }  // namespace fuhrlog

@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/tests/beispiel.h"
+#include "protokoll/jsontext.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
@@ -210,6 +212,35 @@ TEST(BefehlsZeile, HilfeAufJederEbene) {
         EXPECT_EQ(lauf.fehler, "");
     }
     EXPECT_TRUE(enthaelt(ausfuehren({"hilfe"}).aus, "Ohne Befehl"));
+}
+
+// Das Programm selbst, mit Namen, die keine ANSI-Codepage schreiben kann: unter Windows kommt die
+// Befehlszeile breit an, und Ausgaben tragen die Namen in UTF-8.
+TEST_F(Befehle, DateinamenJederSchriftInJedemBefehl) {
+    for (const std::string name :
+         {"\xc5\x81\xc3\xb3"
+          "d\xc5\xba",
+          "M\xc3\xbcller", "\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xe5\xb1\xb1\xe7\x94\xb0"}) {
+        SCOPED_TRACE(name);
+        const std::string datei = ordner.unter(name + ".jsonl");
+        test::dateiSchreiben(datei, inhalt);
+        const std::string ausgabe = ordner.unter("ausgabe.txt");
+        const auto lauf = [&](std::vector<std::string> argumente) {
+            argumente.insert(argumente.begin(), FUHRLOG_FAHRTENBUCH);
+            EXPECT_EQ(test::programmAusfuehren(argumente, ausgabe), 0) << argumente[1];
+            return dateiLesen(ausgabe);
+        };
+        EXPECT_TRUE(enthaelt(lauf({"pruefen", datei}), "\"" + datei + "\""));
+        EXPECT_TRUE(enthaelt(lauf({"bericht", datei}), "\"" + datei + "\""));
+        const std::string csv = ordner.unter(name + ".csv");
+        lauf({"csv", datei, "-o", csv});
+        EXPECT_EQ(dateiLesen(csv).rfind(csvKopf(), 0), 0u);
+        const std::string html = ordner.unter(name + ".html");
+        lauf({"html", datei, "-o", html});
+        const std::string bericht = dateiLesen(html);
+        EXPECT_TRUE(istWohlgeformtesUtf8(bericht));
+        EXPECT_TRUE(enthaelt(bericht, name));
+    }
 }
 
 TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
