@@ -15,6 +15,8 @@ endforeach()
 
 file(REMOVE_RECURSE "${ARBEIT}")
 set(fehlschlaege "")
+# Der Leckpruefer von ASan laeuft nicht unter ptrace; Lecks finden die anderen Tests.
+set(ENV{ASAN_OPTIONS} "$ENV{ASAN_OPTIONS}:detect_leaks=0")
 
 if(PLATTFORM STREQUAL "windows")
   # Legt das gemeinsame Praefix an, falls es fehlt; der Wirt ohne Argumente tut sonst nichts.
