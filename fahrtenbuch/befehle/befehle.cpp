@@ -11,11 +11,13 @@
 #include <optional>
 
 #include "ablage/ablage.h"
+#include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/darstellung/text.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
+#include "fahrtenbuch/kern/befund.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fuhrlog_fassung.h"
@@ -37,8 +39,20 @@ struct Auswertung {
 
 enum class Lesestand { gelesen, fehlt, unlesbar };
 
+// Was die Befehle ueber ihre Datei hinaus gemeinsam einstellen.
+struct Einstellungen {
+    bool utc = false;
+    bool tabelle = false;
+    bool teilweise = false;
+
+    const Zeitzone& zone() const {
+        static const UtcZone utcZone;
+        return utc ? static_cast<const Zeitzone&>(utcZone) : rechnerZeitzone();
+    }
+};
+
 // Nur lesen: dieselben Aufrufe, mit denen das Plug-in die Datei beim Oeffnen liest, stueckweise.
-Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung) {
+Lesestand lesend(const std::string& pfad, const std::function<void(const Lesefunktion&)>& tun) {
     Plattform& plattform = systemPlattform();
     if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
     std::FILE* datei = nullptr;
@@ -47,13 +61,25 @@ Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& l
         return Lesestand::unlesbar;
     }
     const Dateigriff griff(plattform, datei);
-    lesung = fahrtenLesen(
-        [&plattform, datei](std::uint64_t versatz, char* puffer, std::size_t laenge,
+    tun([&plattform, datei](std::uint64_t versatz, char* puffer, std::size_t laenge,
                             std::size_t& gelesen) {
-            return plattform.lesen(datei, versatz, puffer, laenge, gelesen);
-        },
-        ziel);
+        return plattform.lesen(datei, versatz, puffer, laenge, gelesen);
+    });
+    return Lesestand::gelesen;
+}
+
+Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung) {
+    const Lesestand stand =
+        lesend(pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); });
+    if (stand != Lesestand::gelesen) return stand;
     return lesung.durchsicht.lesefehler ? Lesestand::unlesbar : Lesestand::gelesen;
+}
+
+// Was die Bytes einer abgelehnten Datei verraten; liest sie dazu noch einmal.
+Befund befundLesen(const std::string& pfad, const Lesung& lesung) {
+    Befund befund;
+    lesend(pfad, [&](const Lesefunktion& lesen) { befund = befundErheben(lesen, lesung); });
+    return befund;
 }
 
 void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
@@ -94,17 +120,20 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
 }
 
 // Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet).
-bool auswerten(const std::vector<std::string>& pfade, std::vector<Auswertung>& auswertungen,
-               const std::function<void(const Fahrt&)>& jedeFahrt, std::ostream& fehler) {
+bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
+               std::vector<Auswertung>& auswertungen,
+               const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
+               std::ostream& fehler) {
     for (const std::string& pfad : pfade) {
-        Statistik statistik;
+        Statistik statistik(zone);
+        const std::size_t index = auswertungen.size();
         Auswertung auswertung;
         auswertung.pfad = pfad;
         const Lesestand stand = dateiLesen(
             pfad,
             [&](const Fahrt& fahrt) {
                 statistik.aufnehmen(fahrt);
-                if (jedeFahrt) jedeFahrt(fahrt);
+                if (jedeFahrt) jedeFahrt(index, fahrt);
             },
             auswertung.lesung);
         if (stand != Lesestand::gelesen) {
@@ -158,8 +187,8 @@ bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt,
     return geschrieben;
 }
 
-int pruefenBefehl(const std::optional<std::string>& datei, std::ostream& aus,
-                  std::ostream& fehler) {
+int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& einstellungen,
+                  std::ostream& aus, std::ostream& fehler) {
     std::vector<std::string> pfade;
     if (datei) {
         pfade.push_back(*datei);
@@ -188,38 +217,78 @@ int pruefenBefehl(const std::optional<std::string>& datei, std::ostream& aus,
             continue;
         }
         gefunden = true;
-        aus << pruefungText(pfade[i], lesung);
+        const Befund befund = lesung.brauchbar ? Befund{} : befundLesen(pfade[i], lesung);
+        aus << pruefungText(pfade[i], lesung, befund, einstellungen.zone());
         ergebnis = std::max(ergebnis, stufe(lesung));
     }
     return gefunden ? ergebnis : kNichtLesbar;
 }
 
-int berichtBefehl(const std::optional<std::string>& datei, std::ostream& aus,
-                  std::ostream& fehler) {
+int berichtBefehl(const std::optional<std::string>& datei, const Einstellungen& einstellungen,
+                  std::ostream& aus, std::ostream& fehler) {
     std::vector<std::string> pfade;
     std::vector<Auswertung> auswertungen;
-    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, {}, fehler)) {
+    const Zeitzone& zone = einstellungen.zone();
+    if (!quellenBestimmen(datei, pfade, fehler) ||
+        !auswerten(pfade, zone, auswertungen, {}, fehler)) {
         return kNichtLesbar;
     }
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         if (i > 0) aus << "\n";
         const Auswertung& a = auswertungen[i];
-        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung);
+        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung, zone);
     }
     int ergebnis = kBrauchbar;
     for (const Auswertung& a : auswertungen) ergebnis = std::max(ergebnis, stufe(a.lesung));
     return ergebnis;
 }
 
+// Die Zone aller Zeiten der gelesenen Dateien, fuer die Titel der Tabelle.
+std::string zoneAllerZeiten(const std::vector<Auswertung>& auswertungen, const Zeitzone& zone) {
+    std::string erste, letzte;
+    for (const Auswertung& a : auswertungen) {
+        if (a.lesung.ersteZeit.empty()) continue;
+        if (erste.empty() || a.lesung.ersteZeit < erste) erste = a.lesung.ersteZeit;
+        if (letzte.empty() || a.lesung.letzteZeit > letzte) letzte = a.lesung.letzteZeit;
+    }
+    return erste.empty() ? zonenName({zone.zerlegen(0).versatzMinuten})
+                         : zoneFuer(erste, letzte, zone);
+}
+
+// Eine abgelehnte Datei gaebe eine CSV, die vollstaendig aussieht, aber an der kaputten Zeile
+// endet: sie entsteht nur, wenn der Aufruf es ausdruecklich verlangt.
+bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweise,
+                      std::ostream& fehler) {
+    bool abgelehnt = false;
+    for (const Auswertung& a : auswertungen) abgelehnt = abgelehnt || !a.lesung.brauchbar;
+    if (!abgelehnt || teilweise) return true;
+    ablehnungenMelden(auswertungen, fehler);
+    fehler << "fahrtenbuch: Keine CSV geschrieben, sie waere unvollstaendig. Mit --teilweise "
+              "entsteht sie aus den Datensaetzen vor der unbrauchbaren Zeile.\n";
+    return false;
+}
+
 int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::string>& ausgabe,
-              std::ostream& aus, std::ostream& fehler) {
+              const Einstellungen& einstellungen, std::ostream& aus, std::ostream& fehler) {
     std::vector<std::string> pfade;
     std::vector<Auswertung> auswertungen;
-    std::string csv = csvKopf();
-    const auto zeile = [&csv](const Fahrt& fahrt) { csvZeileAnhaengen(csv, fahrt); };
-    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, zeile, fehler)) {
+    const Zeitzone& zone = einstellungen.zone();
+    std::string zeilen;
+    const auto zeile = [&](std::size_t, const Fahrt& fahrt) {
+        if (einstellungen.tabelle) {
+            tabellenZeileAnhaengen(zeilen, fahrt, zone);
+        } else {
+            csvZeileAnhaengen(zeilen, fahrt);
+        }
+    };
+    if (!quellenBestimmen(datei, pfade, fehler) ||
+        !auswerten(pfade, zone, auswertungen, zeile, fehler)) {
         return kNichtLesbar;
     }
+    if (!teilweiseErlaubt(auswertungen, einstellungen.teilweise, fehler)) return kAbgelehnt;
+    const std::string csv =
+        (einstellungen.tabelle ? tabellenKopf(zoneAllerZeiten(auswertungen, zone)) : csvKopf()) +
+        zeilen;
     if (ausgabe) {
         if (!ausgabeSchreiben(*ausgabe, csv, pfade, fehler)) return kNichtLesbar;
     } else {
@@ -228,18 +297,38 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
     return ablehnungenMelden(auswertungen, fehler);
 }
 
+// Liest die Fahrtenbuecher und setzt daraus den HTML-Bericht zusammen; false, wenn eine Datei
+// nicht lesbar ist (schon gemeldet).
+bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+    std::vector<LetzteFahrten> letzte;
+    const auto merken = [&letzte](std::size_t index, const Fahrt& fahrt) {
+        while (letzte.size() <= index) letzte.emplace_back(kFahrtenImBericht);
+        letzte[index].aufnehmen(fahrt);
+    };
+    if (!auswerten(pfade, zone, auswertungen, merken, fehler)) return false;
+    letzte.resize(auswertungen.size(), LetzteFahrten(kFahrtenImBericht));
+    std::vector<std::vector<Fahrt>> listen;
+    for (const LetzteFahrten& l : letzte) listen.push_back(l.neuesteZuerst());
+    std::vector<BerichtsTeil> teile;
+    for (std::size_t i = 0; i < auswertungen.size(); ++i) {
+        const Auswertung& a = auswertungen[i];
+        teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung, &listen[i], letzte[i].gesamt()});
+    }
+    html = htmlBericht(teile, zone);
+    return true;
+}
+
 int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausgabe,
-               std::ostream& fehler) {
+               const Einstellungen& einstellungen, std::ostream& fehler) {
     std::vector<std::string> pfade;
     std::vector<Auswertung> auswertungen;
-    if (!quellenBestimmen(datei, pfade, fehler) || !auswerten(pfade, auswertungen, {}, fehler)) {
+    std::string html;
+    if (!quellenBestimmen(datei, pfade, fehler) ||
+        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler)) {
         return kNichtLesbar;
     }
-    std::vector<BerichtsTeil> teile;
-    for (const Auswertung& a : auswertungen) {
-        teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung});
-    }
-    if (!ausgabeSchreiben(ausgabe, htmlBericht(teile), pfade, fehler)) return kNichtLesbar;
+    if (!ausgabeSchreiben(ausgabe, html, pfade, fehler)) return kNichtLesbar;
     return ablehnungenMelden(auswertungen, fehler);
 }
 
@@ -273,12 +362,9 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
         return kNichtLesbar;
     }
     std::vector<Auswertung> auswertungen;
-    if (!auswerten(pfade, auswertungen, {}, fehler)) return kNichtLesbar;
-    std::vector<BerichtsTeil> teile;
-    for (const Auswertung& a : auswertungen) {
-        teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung});
-    }
-    if (!ausgabeSchreiben(ziel, htmlBericht(teile), pfade, fehler)) return kNichtLesbar;
+    std::string html;
+    if (!htmlErstellen(pfade, rechnerZeitzone(), auswertungen, html, fehler)) return kNichtLesbar;
+    if (!ausgabeSchreiben(ziel, html, pfade, fehler)) return kNichtLesbar;
     for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";
     aus << "Bericht: " << konsolenSicher(ziel) << "\n";
     std::string zeigfehler;
@@ -418,26 +504,40 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
                     "Fahrtenbuecher nach .fuhrlog/bericht.html im Benutzerordner; unter Windows "
                     "oeffnet ihn der Browser.\n"
                     "Ohne DATEI: die Fahrtenbuecher beider Spiele unter USERPROFILE (sonst HOME), "
-                    ".fuhrlog/spiel/ets2.jsonl und ats.jsonl.\n") +
+                    ".fuhrlog/spiel/ets2.jsonl und ats.jsonl.\n"
+                    "Zeiten in der Ortszeit dieses Rechners, als Abstand zu UTC genannt; mit --utc "
+                    "in UTC.\n") +
         kRueckgabe);
 
     std::optional<std::string> datei;
     std::optional<std::string> ausgabe;
     std::string htmlAusgabe;
-    const auto dateiAngabe = [&datei](CLI::App* befehl) {
+    Einstellungen einstellungen;
+    const auto dateiAngabe = [&datei, &einstellungen](CLI::App* befehl) {
         befehl->group("Befehle");
         hilfeEinrichten(*befehl);
         befehl->add_option("DATEI", datei, "Fahrtenbuch (.jsonl)")->type_name("")->group("Angaben");
+        befehl->add_flag("--utc", einstellungen.utc,
+                         "Zeiten in UTC statt in der Ortszeit dieses Rechners");
     };
     CLI::App* pruefen =
         app.add_subcommand("pruefen", "Pruefen, ob das Plug-in die Datei fortsetzen wuerde");
     dateiAngabe(pruefen);
     CLI::App* bericht = app.add_subcommand("bericht", "Zusammenfassung als Text");
     dateiAngabe(bericht);
-    CLI::App* csv = app.add_subcommand("csv", "Eine Zeile je Auftrag als CSV (UTF-8)");
+    CLI::App* csv = app.add_subcommand(
+        "csv",
+        "Eine Zeile je Auftrag als CSV (UTF-8); fuer Skripte nach RFC 4180, mit --tabelle "
+        "fuer Tabellenkalkulationen");
     dateiAngabe(csv);
     csv->add_option("-o,--ausgabe", ausgabe, "CSV-Datei; ohne: Standardausgabe")
         ->type_name("DATEI");
+    csv->add_flag("--tabelle", einstellungen.tabelle,
+                  "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit, "
+                  "Erloes in ganzen Euro bzw. Dollar");
+    csv->add_flag("--teilweise", einstellungen.teilweise,
+                  "Auch fuer ein abgelehntes Fahrtenbuch, dann nur bis vor die unbrauchbare "
+                  "Zeile (Rueckgabe 1); ohne entsteht keine CSV");
     CLI::App* html = app.add_subcommand("html", "Bericht als eine eigenstaendige HTML-Datei");
     dateiAngabe(html);
     html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
@@ -457,10 +557,10 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
         return kNichtLesbar;
     }
     if (*hilfe) return hilfeZeigen(app, hilfeZu, aus, fehler);
-    if (*pruefen) return pruefenBefehl(datei, aus, fehler);
-    if (*bericht) return berichtBefehl(datei, aus, fehler);
-    if (*csv) return csvBefehl(datei, ausgabe, aus, fehler);
-    if (*html) return htmlBefehl(datei, htmlAusgabe, fehler);
+    if (*pruefen) return pruefenBefehl(datei, einstellungen, aus, fehler);
+    if (*bericht) return berichtBefehl(datei, einstellungen, aus, fehler);
+    if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);
+    if (*html) return htmlBefehl(datei, htmlAusgabe, einstellungen, fehler);
     return fensterOffenHalten(berichtZeigen(aus, fehler, arbeitsplatz), aus, arbeitsplatz);
 }
 

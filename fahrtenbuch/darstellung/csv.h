@@ -1,12 +1,18 @@
-// Eine Zeile je Fahrt als CSV nach RFC 4180: Komma, CRLF, Felder mit Komma, Anfuehrungszeichen
-// oder Zeilenumbruch in Anfuehrungszeichen. Texte bleiben Byte fuer Byte, wie sie im
-// Fahrtenbuch stehen (UTF-8).
+// Eine Zeile je Fahrt als CSV, in zwei Formen.
+//
+// Fuer Skripte nach RFC 4180: Komma, Dezimalpunkt, CRLF, Felder mit Komma, Anfuehrungszeichen
+// oder Zeilenumbruch in Anfuehrungszeichen, Zeiten und Zahlen wie im Fahrtenbuch (UTC, Cents).
+//
+// Fuer Tabellenkalkulationen mit deutschen Einstellungen: UTF-8 mit BOM (sonst liest eine
+// Tabelle die Datei im ANSI-Zeichensatz), Semikolon, Dezimalkomma, Datum und Zeit in der
+// gewaehlten Zone, Erloes in ganzen Einheiten der Waehrung, deutsche Spaltentitel.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/zeit.h"
 
 namespace fuhrlog {
 
@@ -14,5 +20,10 @@ std::string csvKopf();
 void csvZeileAnhaengen(std::string& ziel, const Fahrt& fahrt);
 // Ein Feld, wenn noetig in Anfuehrungszeichen.
 std::string csvFeld(std::string_view text);
+
+// zone: Name der Zone fuer die Titel der Zeitspalten, z. B. "UTC+1/UTC+2".
+std::string tabellenKopf(std::string_view zone);
+void tabellenZeileAnhaengen(std::string& ziel, const Fahrt& fahrt, const Zeitzone& zone);
+std::string tabellenFeld(std::string_view text);
 
 }  // namespace fuhrlog

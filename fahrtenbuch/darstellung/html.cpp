@@ -23,7 +23,8 @@ constexpr std::string_view kKopf = R"(<!DOCTYPE html>
 <style>
 body{font-family:"DejaVu Sans",Arial,sans-serif;margin:24px auto;max-width:980px;color:#1d2630;background:#f5f6f8;padding:0 16px}
 h1{font-size:26px;margin:0 0 12px}
-h2{font-size:17px;margin:28px 0 8px;word-break:break-all}
+h2{font-size:20px;margin:22px 0 2px}
+.pfad{font-size:12px;color:#5a6673;margin:0 0 10px;word-break:break-all}
 h3{font-size:15px;margin:22px 0 8px}
 section{background:#fff;border:1px solid #d8dde3;border-radius:8px;padding:4px 20px 20px;margin-bottom:24px}
 .warnung{background:#fdecea;border:1px solid #e0a39a;color:#7a1f12;padding:10px 12px;border-radius:6px;margin:10px 0}
@@ -39,6 +40,10 @@ th{background:#eef1f4}
 ol{margin:0;padding-left:22px;font-size:14px}
 .spalten{display:grid;grid-template-columns:1fr 1fr;gap:20px}
 .klein{font-size:12px;color:#5a6673}
+.fahrten td:nth-child(2),.fahrten td:nth-child(3){text-align:left;white-space:normal}
+.fahrten th:nth-child(2),.fahrten th:nth-child(3){text-align:left}
+td.abgebrochen{color:#a33b2a}
+td.offen{color:#6b5b00}
 svg{display:block;max-width:100%;height:auto}
 </style>
 </head>
@@ -50,12 +55,32 @@ std::string anzahl(std::size_t wert) {
     return ganzzahlDeutsch(static_cast<std::uint64_t>(wert));
 }
 
+std::string datensaetze(std::size_t wert) {
+    return mitZahl(wert, "Datensatz", "Datensätze");
+}
+
+// Was fuer einen Teil gleich bleibt: die Einheit des Erloeses und die Zone der Zeiten.
+struct Rahmen {
+    const Zeitzone& zone;
+    std::string waehrung;
+    std::string zonenText;
+};
+
+std::string betrag(std::int64_t cents, const Rahmen& r) {
+    return betragMitEinheit(cents, r.waehrung);
+}
+
+std::string schadenText(const Summen& s) {
+    const auto schaden = s.mittlererSchaden();
+    return schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "–";
+}
+
 void kachel(std::string& html, std::string_view name, std::string_view wert) {
     html += fmt::format("<div class=\"kachel\"><span>{}</span><b>{}</b></div>\n", name,
                         htmlMaskieren(wert));
 }
 
-void kachelnAnhaengen(std::string& html, const Summen& s) {
+void kachelnAnhaengen(std::string& html, const Summen& s, const Rahmen& r) {
     html += "<div class=\"kacheln\">\n";
     kachel(html, "Angenommen", anzahl(s.angenommen));
     kachel(html, "Abgeliefert", anzahl(s.abgeliefert));
@@ -63,60 +88,75 @@ void kachelnAnhaengen(std::string& html, const Summen& s) {
     kachel(html, "Noch offen", anzahl(s.offen));
     kachel(html, "Strecke", kommazahlDeutsch(s.streckeKm, 1) + " km");
     kachel(html, "Fahrzeit", dauerDeutsch(s.fahrzeitMinuten));
-    kachel(html, "Erlös", betragDeutsch(s.erloesCents));
-    const auto schaden = s.mittlererSchaden();
-    kachel(html, "Schaden im Mittel", schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "–");
+    kachel(html, "Erlös", betrag(s.erloesCents, r));
+    kachel(html, "Schaden im Mittel", schadenText(s));
     html += "</div>\n";
     std::vector<std::string> saetze;
     if (s.ohneAbschluss > 0) {
-        saetze.push_back(anzahl(s.ohneAbschluss) +
-                         " Aufträge ohne Abschluss: ein späterer Auftrag kam vor Ablieferung "
-                         "oder Abbruch.");
+        saetze.push_back(mitZahl(s.ohneAbschluss, "Auftrag", "Aufträge") +
+                         " ohne Abschluss: ein späterer Auftrag kam vor Ablieferung oder Abbruch.");
     }
     if (s.ablieferungenOhneAuftrag > 0 || s.abbruecheOhneAuftrag > 0) {
         saetze.push_back(
-            fmt::format("Ohne Auftrag davor: {} Ablieferungen und {} Abbrüche, oben mitgezählt.",
-                        anzahl(s.ablieferungenOhneAuftrag), anzahl(s.abbruecheOhneAuftrag)));
+            fmt::format("Ohne Auftrag davor: {} und {}, oben mitgezählt.",
+                        mitZahl(s.ablieferungenOhneAuftrag, "Ablieferung", "Ablieferungen"),
+                        mitZahl(s.abbruecheOhneAuftrag, "Abbruch", "Abbrüche")));
     }
     if (s.unvollstaendigeAngaben > 0) {
-        saetze.push_back(anzahl(s.unvollstaendigeAngaben) +
-                         " Ablieferungen nennen nicht alle Zahlen.");
+        saetze.push_back(
+            mitZahl(s.unvollstaendigeAngaben, "Ablieferung nennt", "Ablieferungen nennen") +
+            " nicht alle Zahlen.");
     }
     for (const std::string& satz : saetze) {
         html += fmt::format("<p class=\"klein\">{}</p>\n", htmlMaskieren(satz));
     }
 }
 
-void diagrammeAnhaengen(std::string& html, const Zusammenfassung& z) {
+// "2026-03" wird "März 2026".
+std::string monatsName(std::string_view monat) {
+    static constexpr std::string_view kNamen[] = {"Jan.", "Feb.", "März", "Apr.", "Mai",  "Juni",
+                                                  "Juli", "Aug.", "Sep.", "Okt.", "Nov.", "Dez."};
+    if (monat.size() != 7 || monat[4] != '-') return std::string(monat);
+    const int nummer = (monat[5] - '0') * 10 + (monat[6] - '0');
+    if (nummer < 1 || nummer > 12) return std::string(monat);
+    return fmt::format("{} {}", kNamen[nummer - 1], monat.substr(0, 4));
+}
+
+void diagrammeAnhaengen(std::string& html, const Zusammenfassung& z, const Rahmen& r) {
     std::vector<Balken> erloes;
     std::vector<Balken> strecke;
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
+        const std::string name = monatsName(m.monat);
         erloes.push_back(
-            {m.monat, static_cast<double>(s.erloesCents) / 100.0, betragDeutsch(s.erloesCents)});
-        strecke.push_back({m.monat, s.streckeKm, kommazahlDeutsch(s.streckeKm, 1) + " km"});
+            {name, static_cast<double>(s.erloesCents) / 100.0, betrag(s.erloesCents, r)});
+        strecke.push_back({name, s.streckeKm, kommazahlDeutsch(s.streckeKm, 1) + " km"});
     }
-    html += "<h3>Erlös je Monat (UTC)</h3>\n";
-    html += balkenDiagramm("Erlös je Monat", erloes);
-    html += "<h3>Strecke je Monat (UTC)</h3>\n";
-    html += balkenDiagramm("Strecke je Monat in km", strecke);
+    const std::string einheit = r.waehrung;
+    html += fmt::format("<h3>Erlös je Monat{}</h3>\n",
+                        einheit.empty() ? std::string() : " in " + htmlMaskieren(einheit));
+    html += balkenDiagramm("Erlös je Monat", erloes, einheit);
+    html += "<h3>Strecke je Monat in km</h3>\n";
+    html += balkenDiagramm("Strecke je Monat in km", strecke, "km");
 }
 
-void monatsTabelleAnhaengen(std::string& html, const Zusammenfassung& z) {
-    html +=
-        "<h3>Monate (UTC)</h3>\n<table>\n<tr><th>Monat</th><th>Angenommen</th>"
+void monatsTabelleAnhaengen(std::string& html, const Zusammenfassung& z, const Rahmen& r) {
+    html += fmt::format(
+        "<h3>Monate</h3>\n<p class=\"klein\">Ein Auftrag zählt im Monat seiner Annahme, eine "
+        "Ablieferung oder ein Abbruch mit Strecke, Fahrzeit, Erlös und Schaden im Monat des "
+        "Abschlusses ({}).</p>\n<table>\n<tr><th>Monat</th><th>Angenommen</th>"
         "<th>Abgeliefert</th><th>Abgebrochen</th><th>Strecke km</th><th>Fahrzeit</th>"
-        "<th>Erlös</th><th>Schaden</th></tr>\n";
+        "<th>Erlös</th><th>Schaden</th></tr>\n",
+        htmlMaskieren(r.zonenText));
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
-        const auto schaden = s.mittlererSchaden();
         html += fmt::format(
             "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
             "<td>{}</td></tr>\n",
-            htmlMaskieren(m.monat), anzahl(s.angenommen), anzahl(s.abgeliefert),
+            htmlMaskieren(monatsName(m.monat)), anzahl(s.angenommen), anzahl(s.abgeliefert),
             anzahl(s.abgebrochen), kommazahlDeutsch(s.streckeKm, 1),
-            dauerDeutsch(s.fahrzeitMinuten), betragDeutsch(s.erloesCents),
-            schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "–");
+            dauerDeutsch(s.fahrzeitMinuten), htmlMaskieren(betrag(s.erloesCents, r)),
+            schadenText(s));
     }
     html += "</table>\n";
 }
@@ -137,6 +177,62 @@ void ranglisteAnhaengen(std::string& html, std::string_view titel,
     html += "</ol></div>\n";
 }
 
+std::string_view ausgangKlasse(Ausgang ausgang) {
+    switch (ausgang) {
+        case Ausgang::abgeliefert:
+            return "abgeliefert";
+        case Ausgang::abgebrochen:
+            return "abgebrochen";
+        case Ausgang::offen:
+        case Ausgang::ohneAbschluss:
+            break;
+    }
+    return "offen";
+}
+
+template <typename Zahl, typename Format>
+std::string wennDa(const std::optional<Zahl>& wert, Format format) {
+    return wert ? format(*wert) : std::string("–");
+}
+
+void fahrtAnhaengen(std::string& html, const Fahrt& f, const Rahmen& r) {
+    const Ablieferung& w = f.werte;
+    const std::string strecke =
+        f.mitAuftrag ? fmt::format("{}{}{}", f.von, kStreckenTrenner, f.nach) : "–";
+    std::string ergebnis(ausgangText(f.ausgang));
+    if (!f.mitAuftrag) ergebnis += " (ohne Auftrag)";
+    const std::string& zeit = f.mitAuftrag ? f.angenommen : f.beendet;
+    html += fmt::format(
+        "<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
+        "<td>{}</td><td class=\"{}\">{}</td></tr>\n",
+        htmlMaskieren(zeitDeutsch(zeit, r.zone)), htmlMaskieren(strecke),
+        f.mitAuftrag ? htmlMaskieren(f.ladung) : "–",
+        f.mitAuftrag ? ganzzahlDeutsch(f.masseKg) + " kg" : "–",
+        wennDa(w.streckeKm, [](double km) { return kommazahlDeutsch(km, 1) + " km"; }),
+        wennDa(w.fahrzeitMinuten, [](std::int64_t m) { return dauerDeutsch(m); }),
+        wennDa(w.erloesCents, [&r](std::int64_t c) { return htmlMaskieren(betrag(c, r)); }),
+        wennDa(w.schadenProzent, [](double p) { return kommazahlDeutsch(p, 1) + " %"; }),
+        ausgangKlasse(f.ausgang), htmlMaskieren(ergebnis));
+}
+
+void fahrtenAnhaengen(std::string& html, const BerichtsTeil& teil, const Rahmen& r) {
+    if (teil.fahrten == nullptr || teil.fahrten->empty()) return;
+    const std::vector<Fahrt>& fahrten = *teil.fahrten;
+    html += "<h3>Fahrten, die neuesten zuerst</h3>\n";
+    if (fahrten.size() < teil.fahrtenGesamt) {
+        html += fmt::format(
+            "<p class=\"hinweis\">Gezeigt sind die neuesten {} von {} Fahrten; alle stehen in "
+            "der CSV (<code>fahrtenbuch csv --tabelle</code>).</p>\n",
+            anzahl(fahrten.size()), anzahl(teil.fahrtenGesamt));
+    }
+    html +=
+        "<table class=\"fahrten\">\n<tr><th>Angenommen</th><th>Von → Nach</th><th>Ladung</th>"
+        "<th>Masse</th><th>Strecke</th><th>Fahrzeit</th><th>Erlös</th><th>Schaden</th>"
+        "<th>Ergebnis</th></tr>\n";
+    for (const Fahrt& f : fahrten) fahrtAnhaengen(html, f, r);
+    html += "</table>\n";
+}
+
 void andereArtenAnhaengen(std::string& html, const Lesung& lesung) {
     if (lesung.andereArten.empty()) return;
     std::string liste;
@@ -150,39 +246,76 @@ void andereArtenAnhaengen(std::string& html, const Lesung& lesung) {
         htmlMaskieren(liste));
 }
 
-void teilAnhaengen(std::string& html, const BerichtsTeil& teil) {
-    const Lesung& lesung = *teil.lesung;
-    const Zusammenfassung& z = *teil.zusammenfassung;
-    html += fmt::format("<section>\n<h2>{}</h2>\n", htmlMaskieren(teil.pfad));
+void warnungenAnhaengen(std::string& html, const Lesung& lesung) {
+    const Durchsicht& d = lesung.durchsicht;
     if (!lesung.brauchbar) {
-        html += fmt::format("<div class=\"warnung\"><b>Achtung:</b> {}</div>\n",
-                            htmlMaskieren(ablehnungsHinweis(lesung)));
+        html += fmt::format(
+            "<div class=\"warnung\"><b>Achtung, Bericht unvollständig:</b> Das Plug-in lehnt "
+            "diese Datei ab (Zeile {}, Byte {}) und schreibt nichts mehr hinein. Seine Meldung "
+            "im Spiel-Log: „{}“ {} <code>fahrtenbuch pruefen</code> zeigt die Stelle.</div>\n",
+            d.fehlerZeile, fehlerByte(lesung), htmlMaskieren(lesung.fehler),
+            d.datensaetze == 0 ? std::string("Davor steht kein brauchbarer Datensatz.")
+            : d.datensaetze == 1
+                ? std::string("Ausgewertet ist nur der eine Datensatz davor.")
+                : fmt::format("Ausgewertet sind nur die {} davor.", datensaetze(d.datensaetze)));
     }
     if (lesung.restBytes > 0) {
-        html +=
-            fmt::format("<div class=\"hinweis\">{}</div>\n", htmlMaskieren(restHinweis(lesung)));
+        html += fmt::format(
+            "<div class=\"hinweis\">{} ab Byte {} {} kein vollständiger Datensatz (kein "
+            "Zeilenvorschub am Ende) und nicht ausgewertet; das Plug-in schneidet sie beim "
+            "nächsten Start ab.</div>\n",
+            mitZahl(lesung.restBytes, "Byte", "Bytes"), d.vollstaendigeLaenge,
+            lesung.restBytes == 1 ? "ist" : "sind");
     }
-    std::string stand = anzahl(lesung.durchsicht.datensaetze) + " Datensätze";
-    if (!lesung.ersteZeit.empty())
-        stand += " von " + lesung.ersteZeit + " bis " + lesung.letzteZeit;
+}
+
+void teilAnhaengen(std::string& html, const BerichtsTeil& teil, const Zeitzone& zone) {
+    const Lesung& lesung = *teil.lesung;
+    const Zusammenfassung& z = *teil.zusammenfassung;
+    const Rahmen r{zone, std::string(waehrungsZeichen(waehrungDesSpiels(z.spiel))),
+                   zonenBeschreibung(lesung.ersteZeit, lesung.letzteZeit, zone)};
+    const std::string_view spiel = spielName(z.spiel);
+    html += fmt::format("<section>\n<h2>{}</h2>\n<p class=\"pfad\">{}</p>\n",
+                        spiel.empty() ? "Fahrtenbuch" : spiel, htmlMaskieren(teil.pfad));
+    warnungenAnhaengen(html, lesung);
+    std::string stand = datensaetze(lesung.durchsicht.datensaetze);
+    if (!lesung.ersteZeit.empty()) {
+        stand += fmt::format(" vom {} bis {} ({})", zeitDeutsch(lesung.ersteZeit, zone),
+                             zeitDeutsch(lesung.letzteZeit, zone), r.zonenText);
+    }
     html += fmt::format("<p class=\"klein\">{}</p>\n", htmlMaskieren(stand));
-    kachelnAnhaengen(html, z.gesamt);
+    kachelnAnhaengen(html, z.gesamt, r);
     if (lesung.offenerAuftrag) {
-        html += fmt::format("<p>Offener Auftrag: {}</p>\n",
-                            htmlMaskieren(auftragBeschreibung(*lesung.offenerAuftrag)));
+        const Fahrt& f = *lesung.offenerAuftrag;
+        html += fmt::format("<p>Offener Auftrag: {}{}{}, {}, {} kg, angenommen {}</p>\n",
+                            htmlMaskieren(f.von), kStreckenTrenner, htmlMaskieren(f.nach),
+                            htmlMaskieren(f.ladung), ganzzahlDeutsch(f.masseKg),
+                            htmlMaskieren(zeitDeutsch(f.angenommen, zone)));
     }
     if (z.monate.empty()) {
         html += "<p>Keine Datensätze.</p>\n</section>\n";
         return;
     }
-    diagrammeAnhaengen(html, z);
-    monatsTabelleAnhaengen(html, z);
+    diagrammeAnhaengen(html, z, r);
+    monatsTabelleAnhaengen(html, z, r);
     html += "<div class=\"spalten\">\n";
     ranglisteAnhaengen(html, "Häufigste Strecken", z.strecken);
     ranglisteAnhaengen(html, "Häufigste Ladungen", z.ladungen);
     html += "</div>\n";
+    fahrtenAnhaengen(html, teil, r);
     andereArtenAnhaengen(html, lesung);
     html += "</section>\n";
+}
+
+int nachkommastellen(double schritt) {
+    int stellen = 0;
+    double skaliert = schritt;
+    while (stellen < 6 &&
+           std::fabs(skaliert - std::round(skaliert)) > 1e-9 * std::max(1.0, skaliert)) {
+        skaliert *= 10;
+        ++stellen;
+    }
+    return stellen;
 }
 
 }  // namespace
@@ -222,9 +355,30 @@ std::string htmlMaskieren(std::string_view text) {
     return ergebnis;
 }
 
-std::string balkenDiagramm(std::string_view titel, const std::vector<Balken>& balken) {
+std::vector<double> teilstriche(double tief, double hoch) {
+    tief = std::min(tief, 0.0);
+    hoch = std::max(hoch, 0.0);
+    if (!(hoch > tief)) hoch = tief + 1;
+    const double roh = (hoch - tief) / 4;
+    const double potenz = std::pow(10.0, std::floor(std::log10(roh)));
+    double schritt = 10 * potenz;
+    for (const double faktor : {1.0, 2.0, 2.5, 5.0}) {
+        if (faktor * potenz >= roh * (1 - 1e-9)) {
+            schritt = faktor * potenz;
+            break;
+        }
+    }
+    std::vector<double> striche;
+    const double unten = std::floor(tief / schritt + 1e-9);
+    const double oben = std::ceil(hoch / schritt - 1e-9);
+    for (double i = unten; i <= oben; ++i) striche.push_back(i * schritt);
+    return striche;
+}
+
+std::string balkenDiagramm(std::string_view titel, const std::vector<Balken>& balken,
+                           std::string_view einheit) {
     if (balken.empty()) return {};
-    constexpr double breite = 900, hoehe = 240, links = 100, rechts = 10, oben = 12, unten = 34;
+    constexpr double breite = 900, hoehe = 240, links = 110, rechts = 10, oben = 12, unten = 34;
     const double flaecheB = breite - links - rechts;
     const double flaecheH = hoehe - oben - unten;
     double hoch = 0, tief = 0;
@@ -232,21 +386,23 @@ std::string balkenDiagramm(std::string_view titel, const std::vector<Balken>& ba
         hoch = std::max(hoch, b.wert);
         tief = std::min(tief, b.wert);
     }
-    if (hoch == tief) hoch = 1;
+    const std::vector<double> striche = teilstriche(tief, hoch);
+    hoch = striche.back();
+    tief = striche.front();
     const auto y = [&](double wert) { return oben + (hoch - wert) / (hoch - tief) * flaecheH; };
     std::string svg = fmt::format(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 {} {}\" role=\"img\" "
         "aria-label=\"{}\" font-size=\"12\" font-family=\"DejaVu Sans,Arial,sans-serif\">\n",
         breite, hoehe, htmlMaskieren(titel));
-    // Hilfslinien bei 0 und an den Enden, beschriftet mit deutscher Schreibweise.
-    std::vector<double> marken{0.0, hoch};
-    if (tief < 0) marken.push_back(tief);
-    for (const double marke : marken) {
+    const int stellen = nachkommastellen(striche.size() > 1 ? striche[1] - striche[0] : 1);
+    for (const double strich : striche) {
+        std::string beschriftung = kommazahlDeutsch(strich, stellen);
+        if (!einheit.empty()) beschriftung.append(" ").append(einheit);
         svg += fmt::format(
             "<line x1=\"{0}\" x2=\"{1}\" y1=\"{2:.1f}\" y2=\"{2:.1f}\" stroke=\"{3}\"/>"
             "<text x=\"{4}\" y=\"{5:.1f}\" text-anchor=\"end\" fill=\"#5a6673\">{6}</text>\n",
-            links, breite - rechts, y(marke), marke == 0.0 ? "#8a96a3" : "#e3e7eb", links - 6,
-            y(marke) + 4, kommazahlDeutsch(marke, 0));
+            links, breite - rechts, y(strich), std::fabs(strich) < 1e-12 ? "#8a96a3" : "#e3e7eb",
+            links - 6, y(strich) + 4, htmlMaskieren(beschriftung));
     }
     const double schritt = flaecheB / static_cast<double>(balken.size());
     const std::size_t jedeWievielte = (balken.size() + 11) / 12;
@@ -270,12 +426,12 @@ std::string balkenDiagramm(std::string_view titel, const std::vector<Balken>& ba
     return svg;
 }
 
-std::string htmlBericht(const std::vector<BerichtsTeil>& teile) {
+std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone) {
     std::string html(kKopf);
-    for (const BerichtsTeil& teil : teile) teilAnhaengen(html, teil);
+    for (const BerichtsTeil& teil : teile) teilAnhaengen(html, teil, zone);
     html +=
-        "<p class=\"klein\">Erstellt von fahrtenbuch aus dem Fahrtenbuch von fuhrlog. "
-        "Monate nach UTC.</p>\n</body>\n</html>\n";
+        "<p class=\"klein\">Erstellt von fahrtenbuch aus dem Fahrtenbuch von fuhrlog.</p>\n"
+        "</body>\n</html>\n";
     return html;
 }
 

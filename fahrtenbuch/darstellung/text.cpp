@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "fahrtenbuch/darstellung/zahlen.h"
 
 namespace fuhrlog {
@@ -9,6 +12,9 @@ namespace fuhrlog {
 namespace {
 
 constexpr std::size_t kSpalte = 24;
+// So viele Zeichen der abgelehnten Zeile zeigt pruefen; die Zeile passt dann hinter die
+// Beschriftung in ein Terminal mit 100 Spalten.
+constexpr std::size_t kAuszugBreite = 72;
 
 void zeile(std::string& ziel, std::string_view name, std::string_view wert) {
     ziel += fmt::format("  {:<{}}{}\n", name, kSpalte, wert);
@@ -18,9 +24,17 @@ std::string anzahl(std::size_t wert) {
     return ganzzahlDeutsch(static_cast<std::uint64_t>(wert));
 }
 
+std::string datensaetze(std::size_t wert) {
+    return mitZahl(wert, "Datensatz", "Datensaetze");
+}
+
 std::string mittlererSchaden(const Summen& summen) {
     const auto schaden = summen.mittlererSchaden();
     return schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "-";
+}
+
+std::string erloes(std::int64_t cents, const Zusammenfassung& z) {
+    return betragMitEinheit(cents, waehrungsKuerzel(waehrungDesSpiels(z.spiel)));
 }
 
 void auftraegeAnhaengen(std::string& text, const Summen& s) {
@@ -30,41 +44,50 @@ void auftraegeAnhaengen(std::string& text, const Summen& s) {
     zeile(text, "abgebrochen", anzahl(s.abgebrochen));
     zeile(text, "noch offen", anzahl(s.offen));
     if (s.ohneAbschluss > 0) {
-        zeile(
-            text, "ohne Abschluss",
-            anzahl(s.ohneAbschluss) + " (ein spaeterer Auftrag kam vor Ablieferung oder Abbruch)");
+        zeile(text, "ohne Abschluss",
+              fmt::format("{} (ein spaeterer Auftrag kam vor Ablieferung oder Abbruch)",
+                          anzahl(s.ohneAbschluss)));
     }
     if (s.ablieferungenOhneAuftrag > 0 || s.abbruecheOhneAuftrag > 0) {
         zeile(text, "ohne Auftrag davor",
-              fmt::format("{} Ablieferungen, {} Abbrueche (oben mitgezaehlt)",
-                          anzahl(s.ablieferungenOhneAuftrag), anzahl(s.abbruecheOhneAuftrag)));
+              fmt::format("{}, {} (oben mitgezaehlt)",
+                          mitZahl(s.ablieferungenOhneAuftrag, "Ablieferung", "Ablieferungen"),
+                          mitZahl(s.abbruecheOhneAuftrag, "Abbruch", "Abbrueche")));
     }
 }
 
-void summenAnhaengen(std::string& text, const Summen& s) {
+void summenAnhaengen(std::string& text, const Zusammenfassung& z) {
+    const Summen& s = z.gesamt;
     text += "\nAblieferungen\n";
     zeile(text, "Strecke", kommazahlDeutsch(s.streckeKm, 1) + " km");
     zeile(text, "Fahrzeit", dauerDeutsch(s.fahrzeitMinuten));
-    zeile(text, "Erloes", betragDeutsch(s.erloesCents));
+    zeile(text, "Erloes", erloes(s.erloesCents, z));
     zeile(text, "Schaden im Mittel", mittlererSchaden(s));
     if (s.unvollstaendigeAngaben > 0) {
         zeile(text, "unvollstaendig",
-              anzahl(s.unvollstaendigeAngaben) + " Ablieferungen ohne alle Zahlen");
+              mitZahl(s.unvollstaendigeAngaben, "Ablieferung", "Ablieferungen") +
+                  " ohne alle Zahlen");
     }
 }
 
-void monateAnhaengen(std::string& text, const Zusammenfassung& z) {
+void monateAnhaengen(std::string& text, const Zusammenfassung& z, std::string_view zone) {
     if (z.monate.empty()) return;
-    text += "\nMonate (UTC)\n";
+    text += fmt::format("\nMonate ({})\n", zone);
+    text +=
+        "  Auftraege zaehlen im Monat ihrer Annahme, Ablieferungen und Abbrueche mit Strecke,\n"
+        "  Fahrzeit, Erloes und Schaden im Monat ihres Abschlusses.\n";
+    const std::string_view kuerzel = waehrungsKuerzel(waehrungDesSpiels(z.spiel));
+    const std::string erloesTitel =
+        kuerzel.empty() ? std::string("Erloes") : fmt::format("Erloes {}", kuerzel);
     text +=
         fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", "Monat", "angenommen",
-                    "abgeliefert", "abgebrochen", "Strecke km", "Fahrzeit", "Erloes", "Schaden");
+                    "abgeliefert", "abgebrochen", "Strecke km", "Fahrzeit", erloesTitel, "Schaden");
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
         text += fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", m.monat,
                             anzahl(s.angenommen), anzahl(s.abgeliefert), anzahl(s.abgebrochen),
                             kommazahlDeutsch(s.streckeKm, 1), dauerDeutsch(s.fahrzeitMinuten),
-                            betragDeutsch(s.erloesCents), mittlererSchaden(s));
+                            betragMitEinheit(s.erloesCents, ""), mittlererSchaden(s));
     }
 }
 
@@ -91,39 +114,175 @@ void andereArtenAnhaengen(std::string& text, const Lesung& lesung) {
                         liste);
 }
 
+struct Zeichen {
+    std::string anzeige;
+    std::size_t anfang = 0;
+    std::size_t breite = 1;
+};
+
+std::vector<Zeichen> zeichenZerlegen(std::string_view zeile) {
+    std::vector<Zeichen> zeichen;
+    for (std::size_t i = 0; i < zeile.size();) {
+        const auto byte = static_cast<unsigned char>(zeile[i]);
+        const std::size_t laenge = utf8Laenge(zeile, i);
+        Zeichen z;
+        z.anfang = i;
+        const bool c1 =
+            laenge == 2 && byte == 0xc2 && static_cast<unsigned char>(zeile[i + 1]) < 0xa0;
+        if (byte == '\t') {
+            z.anzeige = "\\t";
+        } else if (byte == '\r') {
+            z.anzeige = "\\r";
+        } else if (laenge == 0 || byte < 0x20 || byte == 0x7f || c1) {
+            z.anzeige = fmt::format("\\x{:02X}", byte);
+            // Ein C1-Zeichen wird Byte fuer Byte gezeigt.
+            if (c1) z.anzeige += fmt::format("\\x{:02X}", static_cast<unsigned char>(zeile[i + 1]));
+        } else {
+            z.anzeige.assign(zeile.substr(i, laenge));
+        }
+        if (z.anzeige.size() > 1 && z.anzeige[0] == '\\') z.breite = z.anzeige.size();
+        i += laenge == 0 ? 1 : laenge;
+        zeichen.push_back(std::move(z));
+    }
+    return zeichen;
+}
+
+void kodierungAnhaengen(std::string& text, const KodierungsHinweis& k) {
+    switch (k.art) {
+        case Kodierung::utf16:
+            zeile(text, "Hinweis:",
+                  fmt::format("Die Datei sieht nach UTF-16 aus ({}); das Plug-in schreibt und "
+                              "liest nur UTF-8. Vermutlich hat ein Editor sie als \"Unicode\" "
+                              "gespeichert.",
+                              k.bom ? "Byte-Order-Mark am Anfang" : "jedes zweite Byte ist NUL"));
+            return;
+        case Kodierung::windows1252:
+            zeile(text, "Hinweis:",
+                  fmt::format("{} der Datei {} kein UTF-8, aber gueltiges Windows-1252 (ANSI), "
+                              "zuerst Byte {} (0x{:02X}, in Windows-1252 \"{}\"). Vermutlich hat "
+                              "ein Editor sie im ANSI-Zeichensatz gespeichert; das Plug-in "
+                              "schreibt UTF-8.",
+                              mitZahl(k.anzahl, "Byte", "Bytes"), k.anzahl == 1 ? "ist" : "sind",
+                              k.versatz, k.byte, k.alsWindows1252));
+            return;
+        case Kodierung::keinUtf8:
+            zeile(text, "Hinweis:",
+                  fmt::format("{} der Datei {} kein UTF-8, zuerst Byte {} (0x{:02X}).",
+                              mitZahl(k.anzahl, "Byte", "Bytes"), k.anzahl == 1 ? "ist" : "sind",
+                              k.versatz, k.byte));
+            return;
+    }
+}
+
+void zweiterStromAnhaengen(std::string& text, const ZweiterStrom& s) {
+    const std::string zweiter = s.zweiterBrauchbar
+                                    ? datensaetze(s.zweiteDatensaetze)
+                                    : "mindestens " + datensaetze(s.zweiteDatensaetze);
+    if (s.ersteKennung != s.zweiteKennung) {
+        zeile(
+            text, "Hinweis:",
+            fmt::format("Ab Zeile {} (Byte {}) beginnt ein zweites Fahrtenbuch: davor {} mit "
+                        "Stromkennung {}, ab dort {} mit Stromkennung {}. Vermutlich wurden "
+                        "zwei Dateien aneinandergehaengt.",
+                        s.zeile, s.versatz, datensaetze(s.ersteDatensaetze),
+                        konsolenSicher(s.ersteKennung), zweiter, konsolenSicher(s.zweiteKennung)));
+        return;
+    }
+    zeile(text, "Hinweis:",
+          fmt::format("Ab Zeile {} (Byte {}) beginnt derselbe Strom noch einmal mit Nummer {}: "
+                      "davor {}, ab dort {}. Vermutlich steht die Datei zweimal hintereinander.",
+                      s.zeile, s.versatz, s.zweiteErsteNummer, datensaetze(s.ersteDatensaetze),
+                      zweiter));
+}
+
+void ablehnungAnhaengen(std::string& text, const Lesung& lesung, const Befund& befund) {
+    const Durchsicht& d = lesung.durchsicht;
+    zeile(text, "Ergebnis:", "abgelehnt; das Plug-in schreibt nichts und aendert nichts");
+    zeile(text, "Meldung:", konsolenSicher(lesung.fehler));
+    const std::size_t stelle = fehlerByte(lesung);
+    zeile(text, "Stelle:",
+          stelle == d.fehlerVersatz
+              ? fmt::format("Zeile {}, Byte {}", d.fehlerZeile, stelle)
+              : fmt::format("Zeile {}, Byte {} (die Zeile beginnt bei Byte {})", d.fehlerZeile,
+                            stelle, d.fehlerVersatz));
+    const Zeilenauszug auszug = zeilenAuszug(befund.zeile, befund.stelleInZeile, kAuszugBreite,
+                                             befund.vornGekuerzt, befund.hintenGekuerzt);
+    zeile(text, "Zeile:", auszug.text);
+    text += fmt::format("  {:<{}}^\n", "", kSpalte + auszug.spalte);
+    if (befund.kodierung) kodierungAnhaengen(text, *befund.kodierung);
+    if (befund.zweiterStrom) zweiterStromAnhaengen(text, *befund.zweiterStrom);
+    zeile(text, "Davor brauchbar:", datensaetze(d.datensaetze));
+}
+
 }  // namespace
+
+std::size_t fehlerByte(const Lesung& lesung) {
+    return std::max(lesung.durchsicht.fehlerStelle, lesung.durchsicht.fehlerVersatz);
+}
+
+Zeilenauszug zeilenAuszug(std::string_view zeile, std::size_t stelle, std::size_t breite,
+                          bool vornGekuerzt, bool hintenGekuerzt) {
+    const std::vector<Zeichen> zeichen = zeichenZerlegen(zeile);
+    // Das Zeichen, in dem stelle liegt; hinter dem Ende der Zeile steht die Marke hinter ihr.
+    std::size_t mitte = 0;
+    while (mitte + 1 < zeichen.size() && zeichen[mitte + 1].anfang <= stelle) ++mitte;
+    if (stelle >= zeile.size()) mitte = zeichen.size();
+    // Zwei Drittel der Breite vor der Stelle, der Rest dahinter; was hinten frei bleibt, geht
+    // an den Anfang.
+    std::size_t von = mitte, belegt = 0;
+    while (von > 0 && belegt + zeichen[von - 1].breite <= breite * 2 / 3) {
+        belegt += zeichen[--von].breite;
+    }
+    std::size_t bis = mitte;
+    while (bis < zeichen.size() && belegt + zeichen[bis].breite <= breite) {
+        belegt += zeichen[bis++].breite;
+    }
+    while (von > 0 && belegt + zeichen[von - 1].breite <= breite) belegt += zeichen[--von].breite;
+    Zeilenauszug auszug;
+    if (von > 0 || vornGekuerzt) auszug.text = "...";
+    auszug.spalte = auszug.text.size();
+    for (std::size_t i = von; i < bis; ++i) {
+        if (i < mitte) auszug.spalte += zeichen[i].breite;
+        auszug.text += zeichen[i].anzeige;
+    }
+    if (bis < zeichen.size() || hintenGekuerzt) auszug.text += "...";
+    return auszug;
+}
 
 std::string ablehnungsHinweis(const Lesung& lesung) {
     if (lesung.brauchbar) return {};
+    const std::size_t davor = lesung.durchsicht.datensaetze;
     return fmt::format(
-        "Bericht unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} "
-        "Ausgewertet sind nur die {} Datensaetze davor.",
-        lesung.durchsicht.fehlerZeile, lesung.durchsicht.fehlerVersatz, lesung.fehler,
-        anzahl(lesung.durchsicht.datensaetze));
+        "Bericht unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} {}",
+        lesung.durchsicht.fehlerZeile, fehlerByte(lesung), lesung.fehler,
+        davor == 0   ? std::string("Davor steht kein brauchbarer Datensatz.")
+        : davor == 1 ? std::string("Ausgewertet ist nur der eine Datensatz davor.")
+                     : fmt::format("Ausgewertet sind nur die {} davor.", datensaetze(davor)));
 }
 
 std::string restHinweis(const Lesung& lesung) {
     if (lesung.restBytes == 0) return {};
     return fmt::format(
-        "{} Bytes ab Byte {} sind kein vollstaendiger Datensatz (kein Zeilenvorschub am Ende) und "
-        "nicht ausgewertet; das Plug-in schneidet sie beim naechsten Start ab.",
-        anzahl(lesung.restBytes), lesung.durchsicht.vollstaendigeLaenge);
+        "{} ab Byte {} {} kein vollstaendiger Datensatz (kein Zeilenvorschub am Ende) und nicht "
+        "ausgewertet; das Plug-in schneidet sie beim naechsten Start ab.",
+        mitZahl(lesung.restBytes, "Byte", "Bytes"), lesung.durchsicht.vollstaendigeLaenge,
+        lesung.restBytes == 1 ? "ist" : "sind");
 }
 
-std::string auftragBeschreibung(const Fahrt& fahrt) {
-    return fmt::format("{}{}{}, {}, {} kg, {}, angenommen {} (Zeile {})", fahrt.von,
+std::string auftragBeschreibung(const Fahrt& fahrt, const Zeitzone& zone,
+                                std::string_view zonenText) {
+    return fmt::format("{}{}{}, {}, {} kg, {}, angenommen {}{}{} (Zeile {})", fahrt.von,
                        kStreckenTrenner, fahrt.nach, fahrt.ladung, ganzzahlDeutsch(fahrt.masseKg),
-                       fahrt.karte, fahrt.angenommen, fahrt.auftragZeile);
+                       fahrt.karte, zeitDeutsch(fahrt.angenommen, zone),
+                       zonenText.empty() ? "" : " ", zonenText, fahrt.auftragZeile);
 }
 
-std::string pruefungText(std::string_view pfad, const Lesung& lesung) {
+std::string pruefungText(std::string_view pfad, const Lesung& lesung, const Befund& befund,
+                         const Zeitzone& zone) {
     std::string text = fmt::format("Fahrtenbuch \"{}\"\n", konsolenSicher(pfad));
     const Durchsicht& d = lesung.durchsicht;
     if (!lesung.brauchbar) {
-        zeile(text, "Ergebnis:", "abgelehnt; das Plug-in schreibt nichts und aendert nichts");
-        zeile(text, "Meldung:", konsolenSicher(lesung.fehler));
-        zeile(text, "Stelle:", fmt::format("Zeile {}, Byte {}", d.fehlerZeile, d.fehlerVersatz));
-        zeile(text, "Davor brauchbar:", anzahl(d.datensaetze) + " Datensaetze");
+        ablehnungAnhaengen(text, lesung, befund);
         return text;
     }
     zeile(text, "Ergebnis:", "brauchbar; das Plug-in setzt diese Datei fort");
@@ -134,36 +293,47 @@ std::string pruefungText(std::string_view pfad, const Lesung& lesung) {
         zeile(text, "Stromkennung:", konsolenSicher(d.stromkennung));
         zeile(text, "Letzte Nummer:", fmt::format("{}", d.letzteNummer));
     }
-    zeile(text, "Offener Auftrag:",
-          lesung.offenerAuftrag ? konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag))
-                                : "keiner");
+    if (lesung.offenerAuftrag) {
+        const Fahrt& offen = *lesung.offenerAuftrag;
+        zeile(text, "Offener Auftrag:",
+              konsolenSicher(auftragBeschreibung(
+                  offen, zone, zoneFuer(offen.angenommen, offen.angenommen, zone))));
+    } else {
+        zeile(text, "Offener Auftrag:", "keiner");
+    }
     zeile(text, "Unvollstaendiger Rest:",
           lesung.restBytes == 0
               ? "keiner"
-              : fmt::format("{} Bytes ab Byte {}; das Plug-in schneidet sie beim Start ab",
-                            anzahl(lesung.restBytes), d.vollstaendigeLaenge));
+              : fmt::format("{} ab Byte {}; das Plug-in schneidet sie beim Start ab",
+                            mitZahl(lesung.restBytes, "Byte", "Bytes"), d.vollstaendigeLaenge));
     return text;
 }
 
 std::string berichtText(std::string_view pfad, const Lesung& lesung,
-                        const Zusammenfassung& zusammenfassung) {
-    std::string text = fmt::format("Bericht zum Fahrtenbuch \"{}\"\n", konsolenSicher(pfad));
+                        const Zusammenfassung& zusammenfassung, const Zeitzone& zone) {
+    const std::string_view spiel = spielName(zusammenfassung.spiel);
+    std::string text = spiel.empty() ? std::string("Bericht zum Fahrtenbuch\n")
+                                     : fmt::format("Bericht: {}\n", spiel);
+    text += fmt::format("Datei \"{}\"\n", konsolenSicher(pfad));
+    const std::string zonenText = zonenBeschreibung(lesung.ersteZeit, lesung.letzteZeit, zone);
     if (!lesung.brauchbar) {
         text += fmt::format("\n!! {}\n", konsolenSicher(ablehnungsHinweis(lesung)));
     }
     if (lesung.restBytes > 0) text += fmt::format("\nHinweis: {}\n", restHinweis(lesung));
-    text += fmt::format("\n{} Datensaetze", anzahl(lesung.durchsicht.datensaetze));
+    text += fmt::format("\n{}", datensaetze(lesung.durchsicht.datensaetze));
     if (!lesung.ersteZeit.empty()) {
-        text += fmt::format(" von {} bis {}", konsolenSicher(lesung.ersteZeit),
-                            konsolenSicher(lesung.letzteZeit));
+        text +=
+            fmt::format(" vom {} bis {} ({})", konsolenSicher(zeitDeutsch(lesung.ersteZeit, zone)),
+                        konsolenSicher(zeitDeutsch(lesung.letzteZeit, zone)), zonenText);
     }
     text += "\n\n";
     auftraegeAnhaengen(text, zusammenfassung.gesamt);
     if (lesung.offenerAuftrag) {
-        zeile(text, "offener Auftrag", konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag)));
+        zeile(text, "offener Auftrag",
+              konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag, zone)));
     }
-    summenAnhaengen(text, zusammenfassung.gesamt);
-    monateAnhaengen(text, zusammenfassung);
+    summenAnhaengen(text, zusammenfassung);
+    monateAnhaengen(text, zusammenfassung, zonenText);
     ranglisteAnhaengen(text, "Haeufigste Strecken", zusammenfassung.strecken);
     ranglisteAnhaengen(text, "Haeufigste Ladungen", zusammenfassung.ladungen);
     andereArtenAnhaengen(text, lesung);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "protokoll/meldetext.h"
@@ -64,6 +65,78 @@ std::string dauerDeutsch(std::int64_t minuten) {
         negativ ? 0 - static_cast<std::uint64_t>(minuten) : static_cast<std::uint64_t>(minuten);
     return fmt::format("{}{} h {:02} min", negativ ? "-" : "", ganzzahlDeutsch(betrag / 60),
                        betrag % 60);
+}
+
+std::string mitZahl(std::size_t anzahl, std::string_view einzahl, std::string_view mehrzahl) {
+    return fmt::format("{} {}", ganzzahlDeutsch(static_cast<std::uint64_t>(anzahl)),
+                       anzahl == 1 ? einzahl : mehrzahl);
+}
+
+Waehrung waehrungDesSpiels(std::string_view spiel) {
+    if (spiel == "eut2") return Waehrung::euro;
+    if (spiel == "ats") return Waehrung::dollar;
+    return Waehrung::unbekannt;
+}
+
+std::string_view waehrungsKuerzel(Waehrung waehrung) {
+    switch (waehrung) {
+        case Waehrung::euro:
+            return "EUR";
+        case Waehrung::dollar:
+            return "USD";
+        case Waehrung::unbekannt:
+            break;
+    }
+    return "";
+}
+
+std::string_view waehrungsZeichen(Waehrung waehrung) {
+    switch (waehrung) {
+        case Waehrung::euro:
+            return "\u20ac";
+        case Waehrung::dollar:
+            return "$";
+        case Waehrung::unbekannt:
+            break;
+    }
+    return "";
+}
+
+std::string betragMitEinheit(std::int64_t cents, std::string_view einheit) {
+    std::string betrag = cents % 100 == 0 ? ganzzahlDeutsch(cents / 100) : betragDeutsch(cents);
+    if (!einheit.empty()) betrag.append(" ").append(einheit);
+    return betrag;
+}
+
+std::string_view spielName(std::string_view spiel) {
+    if (spiel == "eut2") return "Euro Truck Simulator 2";
+    if (spiel == "ats") return "American Truck Simulator";
+    return "";
+}
+
+std::string datumZeitDeutsch(const Ortszeit& zeit) {
+    return fmt::format("{:02}.{:02}.{:04} {:02}:{:02}", zeit.tag, zeit.monat, zeit.jahr,
+                       zeit.stunde, zeit.minute);
+}
+
+std::string zeitDeutsch(std::string_view zeit, const Zeitzone& zone) {
+    const auto sekunden = zeitLesen(zeit);
+    if (!sekunden) return std::string(zeit);
+    return datumZeitDeutsch(zone.zerlegen(*sekunden));
+}
+
+std::string zoneFuer(std::string_view erste, std::string_view letzte, const Zeitzone& zone) {
+    const auto von = zeitLesen(erste);
+    const auto bis = zeitLesen(letzte);
+    if (!von || !bis) return zonenName({zone.zerlegen(von ? *von : bis ? *bis : 0).versatzMinuten});
+    return zonenName(versaetzeImZeitraum(zone, std::min(*von, *bis), std::max(*von, *bis)));
+}
+
+std::string zonenBeschreibung(std::string_view erste, std::string_view letzte,
+                              const Zeitzone& zone) {
+    const std::string name = zoneFuer(erste, letzte, zone);
+    if (dynamic_cast<const UtcZone*>(&zone) != nullptr) return name;
+    return "Ortszeit, " + name;
 }
 
 std::string konsolenSicher(std::string_view text) {

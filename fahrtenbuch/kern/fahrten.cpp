@@ -156,6 +156,27 @@ Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel) {
         ziel);
 }
 
+void LetzteFahrten::aufnehmen(const Fahrt& fahrt) {
+    ++gesamt_;
+    if (plaetze_ == 0) return;
+    if (ring_.size() < plaetze_) {
+        ring_.push_back(fahrt);
+        return;
+    }
+    ring_[naechster_] = fahrt;
+    naechster_ = (naechster_ + 1) % plaetze_;
+}
+
+std::vector<Fahrt> LetzteFahrten::neuesteZuerst() const {
+    std::vector<Fahrt> liste;
+    liste.reserve(ring_.size());
+    // naechster_ zeigt auf die aelteste, sobald der Ring voll ist.
+    for (std::size_t i = ring_.size(); i > 0; --i) {
+        liste.push_back(ring_[(naechster_ + i - 1) % ring_.size()]);
+    }
+    return liste;
+}
+
 std::string_view ausgangText(Ausgang ausgang) {
     switch (ausgang) {
         case Ausgang::abgeliefert:

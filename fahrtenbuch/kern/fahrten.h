@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protokoll/durchsicht.h"
 
@@ -84,5 +85,22 @@ Lesung fahrtenLesen(const Lesefunktion& lesen, const FahrtenZiel& ziel);
 Lesung fahrtenLesen(std::string_view inhalt, const FahrtenZiel& ziel);
 
 std::string_view ausgangText(Ausgang ausgang);
+
+// Die letzten hoechstens plaetze Fahrten in der Reihenfolge, in der fahrtenLesen sie meldet;
+// der Speicher bleibt auch bei Millionen von Fahrten beschraenkt.
+class LetzteFahrten {
+  public:
+    explicit LetzteFahrten(std::size_t plaetze) : plaetze_(plaetze) {}
+    void aufnehmen(const Fahrt& fahrt);
+    // Die zuletzt gemeldete zuerst.
+    std::vector<Fahrt> neuesteZuerst() const;
+    std::size_t gesamt() const { return gesamt_; }
+
+  private:
+    std::size_t plaetze_;
+    std::vector<Fahrt> ring_;
+    std::size_t naechster_ = 0;
+    std::size_t gesamt_ = 0;
+};
 
 }  // namespace fuhrlog

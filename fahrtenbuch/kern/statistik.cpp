@@ -14,9 +14,7 @@ std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
                  : std::numeric_limits<std::int64_t>::min();
 }
 
-bool istZiffer(char zeichen) {
-    return zeichen >= '0' && zeichen <= '9';
-}
+const UtcZone kUtc;
 
 void zaehlen(std::unordered_map<std::string, std::size_t>& tabelle, const std::string& name) {
     const auto eintrag = tabelle.find(name);
@@ -73,22 +71,36 @@ std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::si
 
 }  // namespace
 
-std::string_view monatAus(std::string_view zeit) {
-    if (zeit.size() < 7 || zeit[4] != '-') return kUnbekannterMonat;
-    for (const std::size_t stelle : {0u, 1u, 2u, 3u, 5u, 6u}) {
-        if (!istZiffer(zeit[stelle])) return kUnbekannterMonat;
-    }
-    const int monat = (zeit[5] - '0') * 10 + (zeit[6] - '0');
-    if (monat < 1 || monat > 12) return kUnbekannterMonat;
-    return zeit.substr(0, 7);
+std::string monatAus(std::string_view zeit, const Zeitzone& zone) {
+    const auto sekunden = zeitLesen(zeit);
+    if (!sekunden) return std::string(kUnbekannterMonat);
+    return monatsSchluessel(zone.zerlegen(*sekunden));
 }
 
+std::string_view spielAusKarte(std::string_view karte) {
+    return karte.substr(0, karte.find('/'));
+}
+
+Statistik::Statistik() : zone_(kUtc) {}
+
+Statistik::Statistik(const Zeitzone& zone) : zone_(zone) {}
+
 Summen& Statistik::monat(const std::string& zeit) {
-    const std::string_view name = monatAus(zeit);
+    const std::string name = monatAus(zeit, zone_);
     if (letzteSummen_ != nullptr && name == letzterMonat_) return *letzteSummen_;
-    letzterMonat_.assign(name);
+    letzterMonat_ = name;
     letzteSummen_ = &monate_[letzterMonat_];
     return *letzteSummen_;
+}
+
+void Statistik::spielMerken(const std::string& karte) {
+    if (spieleGemischt_) return;
+    const std::string_view spiel = spielAusKarte(karte);
+    if (spiel_.empty()) {
+        spiel_.assign(spiel);
+    } else if (spiel != spiel_) {
+        spieleGemischt_ = true;
+    }
 }
 
 void Statistik::aufnehmen(const Fahrt& fahrt) {
@@ -98,6 +110,7 @@ void Statistik::aufnehmen(const Fahrt& fahrt) {
         schluessel_.assign(fahrt.von).append(kStreckenTrenner).append(fahrt.nach);
         zaehlen(strecken_, schluessel_);
         zaehlen(ladungen_, fahrt.ladung);
+        spielMerken(fahrt.karte);
     }
     if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
         abschlussZaehlen(gesamt_, fahrt);
@@ -118,6 +131,7 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
               });
     zusammenfassung.strecken = rangliste(strecken_, rangplaetze);
     zusammenfassung.ladungen = rangliste(ladungen_, rangplaetze);
+    if (!spieleGemischt_) zusammenfassung.spiel = spiel_;
     return zusammenfassung;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/zeit.h"
 
 namespace fuhrlog {
 
@@ -39,7 +40,9 @@ struct Summen {
 };
 
 struct Monatszeile {
-    // "JJJJ-MM" aus der UTC-Zeit des Datensatzes, "unbekannt" bei anderer Form.
+    // "JJJJ-MM" in der Zeitzone der Statistik, "unbekannt" bei einer Zeit anderer Form. Ein
+    // Auftrag zaehlt im Monat seiner Annahme, ein Abschluss mit seinen Zahlen im Monat des
+    // Abschlusses.
     std::string monat;
     Summen summen;
 };
@@ -56,6 +59,9 @@ struct Zusammenfassung {
     // Die haeufigsten zuerst; bei Gleichstand nach Namen.
     std::vector<Rangeintrag> strecken;
     std::vector<Rangeintrag> ladungen;
+    // Die Spielkennung vor dem "/" der "karte", wenn alle Auftraege dasselbe Spiel nennen;
+    // sonst leer.
+    std::string spiel;
 };
 
 inline constexpr std::string_view kUnbekannterMonat = "unbekannt";
@@ -65,7 +71,10 @@ inline constexpr std::string_view kStreckenTrenner = " \xe2\x86\x92 ";
 
 class Statistik {
   public:
-    Statistik() = default;
+    // Monate nach UTC.
+    Statistik();
+    // Monate in zone; zone muss die Statistik ueberleben.
+    explicit Statistik(const Zeitzone& zone);
     // Haelt einen Zeiger in die eigene Monatstabelle.
     Statistik(const Statistik&) = delete;
     Statistik& operator=(const Statistik&) = delete;
@@ -75,7 +84,9 @@ class Statistik {
 
   private:
     Summen& monat(const std::string& zeit);
+    void spielMerken(const std::string& karte);
 
+    const Zeitzone& zone_;
     Summen gesamt_;
     std::unordered_map<std::string, Summen> monate_;
     std::unordered_map<std::string, std::size_t> strecken_;
@@ -84,9 +95,14 @@ class Statistik {
     std::string letzterMonat_;
     Summen* letzteSummen_ = nullptr;
     std::string schluessel_;
+    std::string spiel_;
+    bool spieleGemischt_ = false;
 };
 
-// "JJJJ-MM" aus einem Zeittext, sonst kUnbekannterMonat.
-std::string_view monatAus(std::string_view zeit);
+// "JJJJ-MM" eines Zeittexts des Plug-ins in zone, sonst kUnbekannterMonat.
+std::string monatAus(std::string_view zeit, const Zeitzone& zone);
+
+// Der Teil einer "karte" vor dem "/": "eut2" oder "ats".
+std::string_view spielAusKarte(std::string_view karte);
 
 }  // namespace fuhrlog

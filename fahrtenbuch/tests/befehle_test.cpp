@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
+#include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/csv.h"
+#include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/protokoll.h"
@@ -139,7 +141,8 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
 
     const Lauf bericht = ausfuehren({"bericht"});
     EXPECT_EQ(bericht.rueckgabe, 0);
-    EXPECT_TRUE(enthaelt(bericht.aus, "Bericht zum Fahrtenbuch \"" + spiel + "ets2.jsonl\""));
+    EXPECT_TRUE(enthaelt(bericht.aus,
+                         "Bericht: Euro Truck Simulator 2\nDatei \"" + spiel + "ets2.jsonl\""));
 
     test::umgebungSetzen("USERPROFILE", ordner.unter("leer"));
     const Lauf nichts = ausfuehren({"bericht"});
@@ -188,6 +191,106 @@ TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
     const Lauf csvAufSich = ausfuehren({"csv", journal, "--ausgabe", journal});
     EXPECT_EQ(csvAufSich.rueckgabe, 2);
     EXPECT_EQ(dateiLesen(journal), inhalt);
+}
+
+TEST_F(Befehle, CsvEinesAbgelehntenFahrtenbuchsNurAufVerlangen) {
+    anhaengen("{\"v\":2}\n");
+    const std::string ziel = ordner.unter("fahrten.csv");
+    for (const bool tabelle : {false, true}) {
+        std::vector<std::string> argumente{"csv", journal};
+        if (tabelle) argumente.push_back("--tabelle");
+        const Lauf ohne = ausfuehren(argumente);
+        EXPECT_EQ(ohne.rueckgabe, 1);
+        EXPECT_EQ(ohne.aus, "");
+        EXPECT_TRUE(enthaelt(ohne.fehler, "Keine CSV geschrieben")) << ohne.fehler;
+        argumente.insert(argumente.end(), {"-o", ziel});
+        EXPECT_EQ(ausfuehren(argumente).rueckgabe, 1);
+        EXPECT_FALSE(std::filesystem::exists(ziel));
+
+        argumente.push_back("--teilweise");
+        const Lauf mit = ausfuehren(argumente);
+        EXPECT_EQ(mit.rueckgabe, 1);
+        EXPECT_TRUE(enthaelt(mit.fehler, "CSV unvollstaendig: Das Plug-in lehnt diese Datei ab"))
+            << mit.fehler;
+        const std::string csv = dateiLesen(ziel);
+        // Alle 61 Auftraege stehen vor der unbrauchbaren Zeile.
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 61 + 1);
+        std::filesystem::remove(ziel);
+    }
+}
+
+TEST_F(Befehle, TabelleUndUtc) {
+    const std::string ziel = ordner.unter("tabelle.csv");
+    ASSERT_EQ(ausfuehren({"csv", "--tabelle", journal, "-o", ziel, "--utc"}).rueckgabe, 0);
+    const std::string tabelle = dateiLesen(ziel);
+    EXPECT_EQ(tabelle.rfind("\xef\xbb\xbf"
+                            "Angenommen (UTC);Von;Nach;",
+                            0),
+              0u)
+        << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, "\r\n2026-01-01 08:00:00;Hamburg;Wien;Stahlrohre;"));
+
+    const Lauf utc = ausfuehren({"bericht", "--utc", journal});
+    EXPECT_TRUE(enthaelt(utc.aus, "vom 01.01.2026 08:00 bis ")) << utc.aus;
+    EXPECT_TRUE(enthaelt(utc.aus, "\nMonate (UTC)\n"));
+    // Ohne --utc gilt die Zone des Rechners; die Tests laufen mit TZ=Europe/Berlin.
+    if (const char* tz = std::getenv("TZ");
+        tz != nullptr && std::string_view(tz) == "Europe/Berlin") {
+        const Lauf ort = ausfuehren({"bericht", journal});
+        EXPECT_TRUE(enthaelt(ort.aus, "vom 01.01.2026 09:00 bis ")) << ort.aus;
+        EXPECT_TRUE(enthaelt(ort.aus, "\nMonate (Ortszeit, UTC+1/UTC+2)\n"));
+        const Lauf csv = ausfuehren({"csv", "--tabelle", journal});
+        EXPECT_TRUE(enthaelt(csv.aus, "Angenommen (UTC+1/UTC+2);"));
+        EXPECT_TRUE(enthaelt(csv.aus, "\r\n2026-01-01 09:00:00;Hamburg;Wien;Stahlrohre;"));
+    }
+    // Die CSV fuer Skripte bleibt, wie das Fahrtenbuch es schreibt.
+    EXPECT_TRUE(
+        enthaelt(ausfuehren({"csv", journal}).aus, "\r\n2026-01-01T08:00:00Z,Hamburg,Wien,"));
+}
+
+TEST_F(Befehle, PruefenErkenntZweiAneinandergehaengteFahrtenbuecher) {
+    const std::string zweites = ordner.unter("zweites.jsonl");
+    std::string fehler;
+    ASSERT_TRUE(beispiel::dateiSchreiben(zweites, beispiel::halbesJahr(false), fehler)) << fehler;
+    const std::size_t erste = inhalt.size();
+    const std::size_t zeilen =
+        static_cast<std::size_t>(std::count(inhalt.begin(), inhalt.end(), '\n'));
+    anhaengen(dateiLesen(zweites));
+    const Lauf lauf = ausfuehren({"pruefen", journal});
+    EXPECT_EQ(lauf.rueckgabe, 1);
+    EXPECT_TRUE(enthaelt(
+        lauf.aus, "Hinweis:                Ab Zeile " + std::to_string(zeilen + 1) + " (Byte " +
+                      std::to_string(erste) + ") beginnt ein zweites Fahrtenbuch: davor " +
+                      std::to_string(zeilen) + " Datensaetze mit Stromkennung "))
+        << lauf.aus;
+    EXPECT_TRUE(enthaelt(lauf.aus, ", ab dort 119 Datensaetze mit Stromkennung "));
+}
+
+// Unter Linux rechnet die C-Bibliothek, unter Windows das System (unter wine nach TZ).
+TEST(Ortszeit, RechnerZoneKenntDieSommerzeit) {
+    const char* tz = std::getenv("TZ");
+    if (tz == nullptr || std::string_view(tz) != "Europe/Berlin") {
+        GTEST_SKIP() << "braucht TZ=Europe/Berlin";
+    }
+    const Zeitzone& zone = rechnerZeitzone();
+    const struct {
+        const char* utc;
+        const char* ort;
+        int versatz;
+    } faelle[] = {
+        {"2026-01-15T12:00:00Z", "15.01.2026 13:00", 60},
+        {"2026-03-29T00:59:59Z", "29.03.2026 01:59", 60},
+        {"2026-03-29T01:00:00Z", "29.03.2026 03:00", 120},
+        {"2026-10-25T00:59:59Z", "25.10.2026 02:59", 120},
+        {"2026-10-25T01:00:00Z", "25.10.2026 02:00", 60},
+        {"2027-07-01T22:30:00Z", "02.07.2027 00:30", 120},
+    };
+    for (const auto& f : faelle) {
+        const Ortszeit o = zone.zerlegen(*zeitLesen(f.utc));
+        EXPECT_EQ(datumZeitDeutsch(o), f.ort) << f.utc;
+        EXPECT_EQ(o.versatzMinuten, f.versatz) << f.utc;
+        EXPECT_EQ(o.sekunde, std::string_view(f.utc).substr(17, 2) == "59" ? 59 : 0);
+    }
 }
 
 TEST(BefehlsZeile, HilfeAufJederEbene) {

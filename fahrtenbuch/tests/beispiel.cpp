@@ -29,6 +29,7 @@ class Wuerfel {
 };
 
 constexpr std::int64_t kJanuar2026 = 1'767'225'600;  // 2026-01-01T00:00:00Z
+constexpr std::int64_t kStunde = 3600;
 
 }  // namespace
 
@@ -128,7 +129,7 @@ std::vector<Schritt> halbesJahr(bool mitBoesenTexten) {
         } else if (i != 59) {
             const double strecke = 150 + wuerfel.naechste(12000) / 10.0;
             schritte.push_back(ablieferung(zeit, strecke, static_cast<std::int64_t>(strecke * 0.9),
-                                           static_cast<std::int64_t>(strecke * 310) * 10,
+                                           static_cast<std::int64_t>(strecke * 31) * 100,
                                            wuerfel.naechste(60) / 10.0));
         }
         zeit += 3600 * 24 * 2 + 3600 * wuerfel.naechste(24);
@@ -144,6 +145,45 @@ std::vector<Schritt> halbesJahr(bool mitBoesenTexten) {
         offen.nach = "A&B, \"C\"\r\nD";
         offen.ladung = "<img src=x onerror=alert(1)>";
         schritte.push_back(offen);
+    }
+    return schritte;
+}
+
+std::vector<Schritt> neunMonate(const std::string& karte) {
+    const char* europa[] = {"Hamburg", "Berlin", "München",  "Wien",   "Praha",      "Kraków",
+                            "Lyon",    "Calais", "Göteborg", "Zürich", "Düsseldorf", "Łódź"};
+    const char* amerika[] = {"Sacramento", "Reno",        "Las Vegas", "Phoenix",
+                             "Tucson",     "Portland",    "Seattle",   "Salt Lake City",
+                             "Denver",     "Albuquerque", "El Paso",   "San José"};
+    const bool inAmerika = karte.rfind("ats/", 0) == 0;
+    const char* const* orte = inAmerika ? amerika : europa;
+    const char* ladungen[] = {"Stahlrohre",  "Kühlware", "Holzbalken",     "Baumaschinen",
+                              "Chemikalien", "Möbel",    "Äpfel & Birnen", "Papierrollen"};
+    Wuerfel wuerfel;
+    std::vector<Schritt> schritte;
+    // Montag, 2. Februar 2026, bis Ende Oktober: beide Wechsel der Sommerzeit liegen darin.
+    std::int64_t zeit = kJanuar2026 + 32 * 24 * kStunde + 7 * kStunde;
+    for (int i = 0; i < 200; ++i) {
+        const auto von = wuerfel.naechste(12);
+        const auto nach = (von + 1 + wuerfel.naechste(11)) % 12;
+        const bool stamm = i % 4 == 0;
+        schritte.push_back(auftrag(zeit, stamm ? orte[0] : orte[von], stamm ? orte[2] : orte[nach],
+                                   stamm ? "Stahlrohre" : ladungen[wuerfel.naechste(8)],
+                                   4000 + wuerfel.naechste(20000), karte));
+        zeit += kStunde * (2 + wuerfel.naechste(7)) + 60 * wuerfel.naechste(60);
+        if (i == 199) break;
+        if (i % 13 == 5) {
+            schritte.push_back(abbruch(zeit));
+        } else if (i % 67 != 30) {
+            const double strecke = 120 + wuerfel.naechste(14000) / 10.0;
+            schritte.push_back(ablieferung(
+                zeit, strecke,
+                static_cast<std::int64_t>(strecke * (0.8 + wuerfel.naechste(30) / 100.0)),
+                static_cast<std::int64_t>(strecke * (28 + wuerfel.naechste(18))) * 100,
+                wuerfel.naechste(70) / 10.0));
+        }
+        // Ein neuer Auftrag ohne Abschluss davor bei i % 67 == 30.
+        zeit += kStunde * (12 + wuerfel.naechste(30));
     }
     return schritte;
 }
@@ -165,7 +205,7 @@ std::vector<Schritt> vieleFahrten(std::size_t datensaetze) {
             schritte.push_back(abbruch(zeit));
         } else {
             schritte.push_back(ablieferung(zeit, wuerfel.naechste(20000) / 10.0,
-                                           wuerfel.naechste(900), wuerfel.naechste(5'000'000),
+                                           wuerfel.naechste(900), wuerfel.naechste(50'000) * 100,
                                            wuerfel.naechste(100) / 10.0));
         }
     }

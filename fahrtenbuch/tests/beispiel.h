@@ -44,6 +44,10 @@ std::string imSpeicher(const std::vector<Schritt>& schritte);
 // Anfuehrungszeichen, Kommas und Zeilenumbruechen hinzu.
 std::vector<Schritt> halbesJahr(bool mitBoesenTexten);
 
+// 200 Auftraege von Februar bis Oktober 2026 mit allen Ausgaengen, Umlauten und beiden
+// Wechseln der Sommerzeit; die letzte Fahrt bleibt offen.
+std::vector<Schritt> neunMonate(const std::string& karte = "eut2/1.53");
+
 // Etwa datensaetze Datensaetze, abwechselnd Auftrag und Abschluss.
 std::vector<Schritt> vieleFahrten(std::size_t datensaetze);
 

@@ -1,25 +1,62 @@
-// fahrtenbuch_beispiel DATEI [--boese]: schreibt ein halbes Jahr Fahrten mit dem Schreiber des
-// Plug-ins. Die Datei darf noch nicht bestehen, damit kein echtes Fahrtenbuch verlaengert wird.
+// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --datensaetze N]: schreibt
+// Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe ein halbes Jahr; --boese fuegt Namen mit
+// HTML, Kommas und Zeilenumbruechen hinzu. Die Datei darf noch nicht bestehen, damit kein echtes
+// Fahrtenbuch verlaengert wird.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/plattform.h"
 
+namespace {
+
+int aufruf() {
+    std::fprintf(stderr,
+                 "Aufruf: fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | "
+                 "--datensaetze N]\n");
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3 || (argc == 3 && std::string_view(argv[2]) != "--boese")) {
-        std::fprintf(stderr, "Aufruf: fahrtenbuch_beispiel DATEI [--boese]\n");
-        return 2;
-    }
+    using namespace fuhrlog::beispiel;
+    if (argc < 2 || argc > 4) return aufruf();
     const std::string pfad = argv[1];
+    const std::string_view art = argc > 2 ? argv[2] : "";
+    std::vector<Schritt> schritte;
+    if (art.empty()) {
+        schritte = halbesJahr(false);
+    } else if (art == "--boese" && argc == 3) {
+        schritte = halbesJahr(true);
+    } else if (art == "--neun-monate") {
+        schritte = argc == 4 ? neunMonate(argv[3]) : neunMonate();
+    } else if (art == "--datensaetze" && argc == 4) {
+        schritte = vieleFahrten(std::strtoull(argv[3], nullptr, 10));
+    } else {
+        return aufruf();
+    }
     if (fuhrlog::systemPlattform().gibtEs(pfad)) {
         std::fprintf(stderr, "fahrtenbuch_beispiel: \"%s\" besteht schon.\n", pfad.c_str());
         return 2;
     }
     std::string fehler;
-    if (!fuhrlog::beispiel::dateiSchreiben(pfad, fuhrlog::beispiel::halbesJahr(argc == 3),
-                                           fehler)) {
+    if (art == "--datensaetze") {
+        // Dieselben Zeilen, aber ohne ein fsync je Zeile: sonst dauerte eine Million Stunden.
+        const std::string inhalt = imSpeicher(schritte);
+        std::FILE* datei = std::fopen(pfad.c_str(), "wb");
+        const bool geschrieben = datei != nullptr && std::fwrite(inhalt.data(), 1, inhalt.size(),
+                                                                 datei) == inhalt.size();
+        if (datei == nullptr || std::fclose(datei) != 0 || !geschrieben) {
+            std::fprintf(stderr, "fahrtenbuch_beispiel: \"%s\" laesst sich nicht schreiben.\n",
+                         pfad.c_str());
+            return 1;
+        }
+        return 0;
+    }
+    if (!dateiSchreiben(pfad, schritte, fehler)) {
         std::fprintf(stderr, "fahrtenbuch_beispiel: %s\n", fehler.c_str());
         return 1;
     }

@@ -78,6 +78,8 @@ TEST(Csv, ZeileJeFahrtMitAllenSpalten) {
               ",,,,,,abgebrochen ohne Auftrag,2026-03-15T00:00:00Z,,,,\r\n");
 }
 
+const UtcZone kUtc;
+
 struct Ausgewertet {
     Lesung lesung;
     Zusammenfassung zusammenfassung;
@@ -101,7 +103,8 @@ TEST(Html, MaskiertJedenText) {
 
 TEST(Html, BoeseTexteBleibenText) {
     const Ausgewertet a = auswerten(beispiel::imSpeicher(beispiel::halbesJahr(true)));
-    const std::string html = htmlBericht({{"C:\\<b>ets2.jsonl", &a.lesung, &a.zusammenfassung}});
+    const std::string html =
+        htmlBericht({{"C:\\<b>ets2.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
     EXPECT_EQ(html.find("<script"), std::string::npos);
     EXPECT_EQ(html.find("<img"), std::string::npos);
     EXPECT_EQ(html.find("<b>ets2"), std::string::npos);
@@ -119,7 +122,7 @@ TEST(Html, BoeseTexteBleibenText) {
         EXPECT_EQ(stelle, std::string::npos) << verweis;
     }
     EXPECT_NE(html.find("<svg"), std::string::npos);
-    EXPECT_NE(html.find("Monate (UTC)"), std::string::npos);
+    EXPECT_NE(html.find("<h3>Monate</h3>"), std::string::npos);
 }
 
 TEST(Html, AbgelehntesFahrtenbuchIstAlsUnvollstaendigMarkiert) {
@@ -127,15 +130,27 @@ TEST(Html, AbgelehntesFahrtenbuchIstAlsUnvollstaendigMarkiert) {
     inhalt.insert(inhalt.find('\n', inhalt.size() / 2) + 1, "kaputt\n");
     const Ausgewertet a = auswerten(inhalt);
     ASSERT_FALSE(a.lesung.brauchbar);
-    const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}});
-    EXPECT_NE(html.find("class=\"warnung\"><b>Achtung:</b> Bericht unvollstaendig"),
+    const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
+    EXPECT_NE(html.find("class=\"warnung\"><b>Achtung, Bericht unvollständig:</b>"),
               std::string::npos);
-    EXPECT_NE(html.find("(kein gueltiges JSON-Objekt)"), std::string::npos);
+    // Die Meldung des Plug-ins woertlich, wie sie im Spiel-Log steht, sonst echte Umlaute.
+    const std::size_t zitat = html.find(
+        "„Die Datei enthaelt eine vollstaendige, aber "
+        "unbrauchbare Zeile (kein gueltiges JSON-Objekt).");
+    ASSERT_NE(zitat, std::string::npos);
+    const std::string ohneZitat = html.substr(0, zitat) + html.substr(html.find("“", zitat));
+    for (const char* umschrieben :
+         {"Datensaetze", "Auftraege", "Erloes", "Haeufigste", "unvollstaendig", "zaehlt",
+          "Abbrueche", "spaeter", "naechsten", "Schluessel"}) {
+        EXPECT_EQ(ohneZitat.find(umschrieben), std::string::npos) << umschrieben;
+    }
+    EXPECT_NE(ohneZitat.find("Datensätze"), std::string::npos);
 }
 
 TEST(Html, BalkenDiagrammSkaliertAuchNegativeWerte) {
-    EXPECT_EQ(balkenDiagramm("leer", {}), "");
-    const std::string svg = balkenDiagramm("t", {{"2026-01", 100, "100"}, {"2026-02", -50, "-50"}});
+    EXPECT_EQ(balkenDiagramm("leer", {}, ""), "");
+    const std::string svg =
+        balkenDiagramm("t", {{"2026-01", 100, "100"}, {"2026-02", -50, "-50"}}, "");
     EXPECT_EQ(svg.rfind("<svg", 0), 0u);
     // Positiver Balken von oben bis zur Nulllinie, negativer darunter in anderer Farbe.
     EXPECT_NE(svg.find("height=\"129.3\" fill=\"#2f6fb0\""), std::string::npos) << svg;
@@ -147,31 +162,212 @@ TEST(Text, PruefungUndBerichtNennenAblehnungMitStelle) {
     const std::size_t zweite = inhalt.find('\n') + 1;
     inhalt.insert(zweite, "{\"v\":2}\n");
     const Ausgewertet a = auswerten(inhalt);
-    const std::string pruefung = pruefungText("x.jsonl", a.lesung);
+    const std::string pruefung =
+        pruefungText("x.jsonl", a.lesung, befundErheben(inhalt, a.lesung), kUtc);
     EXPECT_NE(pruefung.find("abgelehnt"), std::string::npos);
     EXPECT_NE(pruefung.find("Die Datei enthaelt eine vollstaendige, aber unbrauchbare Zeile "
                             "(Formatfassung 2 ist nicht diese (1))."),
               std::string::npos);
     EXPECT_NE(pruefung.find("Zeile 2, Byte " + std::to_string(zweite)), std::string::npos);
-    const std::string bericht = berichtText("x.jsonl", a.lesung, a.zusammenfassung);
+    const std::string bericht = berichtText("x.jsonl", a.lesung, a.zusammenfassung, kUtc);
     EXPECT_NE(bericht.find("!! Bericht unvollstaendig"), std::string::npos);
-    EXPECT_NE(bericht.find("nur die 1 Datensaetze davor"), std::string::npos);
+    EXPECT_NE(bericht.find("Ausgewertet ist nur der eine Datensatz davor."), std::string::npos);
     EXPECT_NE(bericht.find("noch offen              1"), std::string::npos) << bericht;
 }
 
 TEST(Text, BerichtZeigtSummenMonateUndRanglisten) {
     const Ausgewertet a = auswerten(beispiel::imSpeicher(beispiel::halbesJahr(false)));
-    const std::string bericht = berichtText("x.jsonl", a.lesung, a.zusammenfassung);
+    const std::string bericht = berichtText("x.jsonl", a.lesung, a.zusammenfassung, kUtc);
     const Summen& g = a.zusammenfassung.gesamt;
     EXPECT_NE(bericht.find("angenommen              60"), std::string::npos) << bericht;
     EXPECT_NE(bericht.find("abgebrochen             " + std::to_string(g.abgebrochen)),
               std::string::npos);
-    EXPECT_NE(bericht.find("Erloes                  " + betragDeutsch(g.erloesCents)),
+    EXPECT_NE(bericht.find("Erloes                  " + betragMitEinheit(g.erloesCents, "EUR")),
               std::string::npos);
     EXPECT_NE(bericht.find("Monate (UTC)"), std::string::npos);
     EXPECT_NE(bericht.find("  2026-01 "), std::string::npos);
     EXPECT_NE(bericht.find("1. Hamburg \xe2\x86\x92 Wien"), std::string::npos);
     EXPECT_NE(bericht.find("1. Stahlrohre"), std::string::npos);
+}
+
+// Eine Zone mit festem Abstand zu UTC, unabhaengig vom Rechner.
+class FesterVersatz final : public Zeitzone {
+  public:
+    explicit FesterVersatz(int minuten) : minuten_(minuten) {}
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        Ortszeit ort = utcZerlegen(sekunden + minuten_ * 60);
+        ort.versatzMinuten = minuten_;
+        return ort;
+    }
+
+  private:
+    int minuten_;
+};
+
+TEST(Zahlen, MehrzahlBetragUndDatum) {
+    EXPECT_EQ(mitZahl(0, "Ablieferung", "Ablieferungen"), "0 Ablieferungen");
+    EXPECT_EQ(mitZahl(1, "Ablieferung", "Ablieferungen"), "1 Ablieferung");
+    EXPECT_EQ(mitZahl(2, "Auftrag", "Auftraege"), "2 Auftraege");
+    EXPECT_EQ(mitZahl(1000, "Byte", "Bytes"), "1.000 Bytes");
+    EXPECT_EQ(betragMitEinheit(1499600, "EUR"), "14.996 EUR");
+    EXPECT_EQ(betragMitEinheit(-500, "$"), "-5 $");
+    EXPECT_EQ(betragMitEinheit(1234, ""), "12,34");
+    EXPECT_EQ(waehrungsKuerzel(waehrungDesSpiels("eut2")), "EUR");
+    EXPECT_EQ(waehrungsKuerzel(waehrungDesSpiels("ats")), "USD");
+    EXPECT_EQ(waehrungsKuerzel(waehrungDesSpiels("")), "");
+    EXPECT_EQ(spielName("ats"), "American Truck Simulator");
+    const FesterVersatz osten(60);
+    EXPECT_EQ(zeitDeutsch("2026-12-31T23:05:00Z", osten), "01.01.2027 00:05");
+    EXPECT_EQ(zeitDeutsch("2026-12-31T23:05:00Z", kUtc), "31.12.2026 23:05");
+    EXPECT_EQ(zeitDeutsch("irgendwann", osten), "irgendwann");
+    EXPECT_EQ(zonenBeschreibung("2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z", osten),
+              "Ortszeit, UTC+1");
+    EXPECT_EQ(zonenBeschreibung("2026-01-01T00:00:00Z", "2026-02-01T00:00:00Z", kUtc), "UTC");
+}
+
+TEST(Csv, TabelleFuerDeutscheTabellenkalkulationen) {
+    Fahrt euro;
+    euro.angenommen = "2026-03-28T23:15:30Z";
+    euro.von = "M\xc3\xbcnchen";
+    euro.nach = "Wien; Ost";
+    euro.ladung = "=1+1";
+    euro.masseKg = 18250;
+    euro.karte = "eut2/1.53";
+    euro.ausgang = Ausgang::abgeliefert;
+    euro.beendet = "2026-03-29T10:02:07Z";
+    euro.werte = {612.4, 431, 1854000, 2.5};
+    Fahrt dollar = euro;
+    dollar.karte = "ats/1.53";
+    dollar.nach = "Reno";
+    dollar.ladung = "Holz";
+    dollar.werte = {100, 60, 12345, 0};
+    Fahrt ohne;
+    ohne.mitAuftrag = false;
+    ohne.ausgang = Ausgang::abgebrochen;
+    ohne.beendet = "kaputt";
+    const FesterVersatz osten(60);
+    std::string csv = tabellenKopf("UTC+1");
+    tabellenZeileAnhaengen(csv, euro, osten);
+    tabellenZeileAnhaengen(csv, dollar, osten);
+    tabellenZeileAnhaengen(csv, ohne, osten);
+    EXPECT_EQ(csv,
+              "\xef\xbb\xbf"
+              "Angenommen (UTC+1);Von;Nach;Ladung;Masse kg;Spielfassung;Ergebnis;"
+              "Beendet (UTC+1);Strecke km;Fahrzeit min;Erl\xc3\xb6s;W\xc3\xa4hrung;Schaden %\r\n"
+              "2026-03-29 00:15:30;M\xc3\xbcnchen;\"Wien; Ost\";'=1+1;18250;eut2/1.53;abgeliefert;"
+              "2026-03-29 11:02:07;612,4;431;18540;EUR;2,5\r\n"
+              "2026-03-29 00:15:30;M\xc3\xbcnchen;Reno;Holz;18250;ats/1.53;abgeliefert;"
+              "2026-03-29 11:02:07;100;60;123,45;USD;0\r\n"
+              ";;;;;;abgebrochen ohne Auftrag;kaputt;;;;;\r\n");
+}
+
+TEST(Html, TeilstricheSindRundUndSchliessenAllesEin) {
+    EXPECT_EQ(teilstriche(0, 100), (std::vector<double>{0, 25, 50, 75, 100}));
+    EXPECT_EQ(teilstriche(0, 4.01), (std::vector<double>{0, 2, 4, 6}));
+    EXPECT_EQ(teilstriche(0, 761455), (std::vector<double>{0, 200000, 400000, 600000, 800000}));
+    EXPECT_EQ(teilstriche(0, 0), (std::vector<double>{0, 0.25, 0.5, 0.75, 1}));
+    for (const auto& [tief, hoch] : std::vector<std::pair<double, double>>{{0, 1},
+                                                                           {0, 7},
+                                                                           {-50, 100},
+                                                                           {-3, 0},
+                                                                           {0, 0.003},
+                                                                           {0, 123456789},
+                                                                           {-1e9, 1},
+                                                                           {0, 99.9}}) {
+        const std::vector<double> s = teilstriche(tief, hoch);
+        ASSERT_GE(s.size(), 3u) << tief << " " << hoch;
+        EXPECT_LE(s.size(), 6u) << tief << " " << hoch;
+        EXPECT_LE(s.front(), tief);
+        EXPECT_GE(s.back(), hoch);
+        EXPECT_NE(std::find(s.begin(), s.end(), 0.0), s.end());
+    }
+    const std::string svg = balkenDiagramm("t", {{"Jan.", 761455, "x"}}, "\xe2\x82\xac");
+    EXPECT_NE(svg.find(">800.000 \xe2\x82\xac</text>"), std::string::npos) << svg;
+    EXPECT_NE(svg.find(">400.000 \xe2\x82\xac</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">0,25 km</text>"), balkenDiagramm("t", {{"a", 0, ""}}, "km").find("x"));
+}
+
+TEST(Html, TitelSpielFahrtenNeuesteZuerstMonatsregel) {
+    const Ausgewertet a = auswerten(beispiel::imSpeicher(beispiel::halbesJahr(false)));
+    LetzteFahrten letzte(3);
+    fahrtenLesen(beispiel::imSpeicher(beispiel::halbesJahr(false)),
+                 [&](const Fahrt& f) { letzte.aufnehmen(f); });
+    const std::vector<Fahrt> liste = letzte.neuesteZuerst();
+    const std::string html = htmlBericht(
+        {{"C:\\spiel\\ets2.jsonl", &a.lesung, &a.zusammenfassung, &liste, letzte.gesamt()}}, kUtc);
+    EXPECT_NE(
+        html.find("<h2>Euro Truck Simulator 2</h2>\n<p class=\"pfad\">C:\\spiel\\ets2.jsonl</p>"),
+        std::string::npos);
+    EXPECT_NE(html.find("Gezeigt sind die neuesten 3 von 60 Fahrten"), std::string::npos);
+    // Neueste zuerst: die offene letzte Fahrt, dann die beiden davor.
+    const std::size_t offen = html.find(zeitDeutsch(liste[0].angenommen, kUtc) + "</td>");
+    const std::size_t zweite = html.find(zeitDeutsch(liste[1].angenommen, kUtc) + "</td>");
+    const std::size_t dritte = html.find(zeitDeutsch(liste[2].angenommen, kUtc) + "</td>");
+    ASSERT_NE(offen, std::string::npos);
+    EXPECT_LT(offen, zweite);
+    EXPECT_LT(zweite, dritte);
+    EXPECT_EQ(liste[0].ausgang, Ausgang::offen);
+    EXPECT_NE(html.find("<td class=\"offen\">offen</td>"), std::string::npos);
+    EXPECT_NE(
+        html.find("Ein Auftrag zählt im Monat seiner Annahme, eine Ablieferung oder ein "
+                  "Abbruch mit Strecke, Fahrzeit, Erlös und Schaden im Monat des Abschlusses"),
+        std::string::npos);
+    EXPECT_NE(html.find("<h3>Erlös je Monat in €</h3>"), std::string::npos);
+    EXPECT_NE(html.find(betragMitEinheit(a.zusammenfassung.gesamt.erloesCents, "€")),
+              std::string::npos);
+}
+
+TEST(Text, ZeilenAuszugMitMarke) {
+    const struct {
+        std::string_view zeile;
+        std::size_t stelle, breite;
+        std::string_view text;
+        std::size_t spalte;
+    } faelle[] = {
+        {"{\"v\":1}", 0, 20, "{\"v\":1}", 0},
+        {"{\"v\":1}", 5, 20, "{\"v\":1}", 5},
+        {"{\"v\":1", 6, 20, "{\"v\":1", 6},  // hinter dem Ende
+        {"a\tb\rc\x1b"
+         "d",
+         6, 20, "a\\tb\\rc\\x1Bd", 11},
+        {"M\xc3\xbcnchen\xfcx", 8, 20, "M\xc3\xbcnchen\\xFCx", 7},
+        {"a\xc2\x9b"
+         "b",
+         3, 20, "a\\xC2\\x9Bb", 9},
+        // Zwei Drittel vor der Stelle; "..." zaehlt nicht zur Breite.
+        {"0123456789abcdefghij", 15, 9, "...9abcdefgh...", 9},
+        {"0123456789abcdefghij", 1, 9, "012345678...", 1},
+        {"0123456789abcdefghij", 19, 9, "...bcdefghij", 11},
+    };
+    for (const auto& f : faelle) {
+        const Zeilenauszug a = zeilenAuszug(f.zeile, f.stelle, f.breite);
+        EXPECT_EQ(a.text, f.text) << f.zeile;
+        EXPECT_EQ(a.spalte, f.spalte) << f.zeile;
+    }
+}
+
+TEST(Text, PruefungZeigtZeileMarkeUndHinweise) {
+    std::string inhalt = beispiel::imSpeicher(beispiel::halbesJahr(false));
+    const std::size_t ue = inhalt.find("M\xc3\xbcnchen");
+    inhalt.replace(ue + 1, 2, "\xfc");
+    const std::size_t anfang = inhalt.rfind('\n', ue) + 1;
+    const Ausgewertet a = auswerten(inhalt);
+    const std::string text =
+        pruefungText("x.jsonl", a.lesung, befundErheben(inhalt, a.lesung), kUtc);
+    const std::size_t zeile = text.find("\n  Zeile:                  ");
+    ASSERT_NE(zeile, std::string::npos) << text;
+    const std::size_t marke = text.find('\n', zeile + 1) + 1;
+    const std::size_t ende = text.find('\n', marke);
+    // Die Marke steht unter dem ersten Zeichen der Zeile, an der das Plug-in sie verwirft.
+    EXPECT_EQ(text.substr(marke, ende - marke), std::string(26, ' ') + "^");
+    EXPECT_NE(text.find("Zeile " + std::to_string(a.lesung.durchsicht.fehlerZeile) + ", Byte " +
+                        std::to_string(anfang)),
+              std::string::npos);
+    EXPECT_NE(text.find("Hinweis:                1 Byte der Datei ist kein UTF-8, aber gueltiges "
+                        "Windows-1252 (ANSI), zuerst Byte " +
+                        std::to_string(ue + 1) + " (0xFC, in Windows-1252 \"\xc3\xbc\")."),
+              std::string::npos)
+        << text;
 }
 
 }  // namespace

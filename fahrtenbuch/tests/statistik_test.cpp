@@ -101,13 +101,44 @@ TEST(Statistik, SummenSaettigenStattUeberzulaufen) {
     EXPECT_EQ(statistik.ergebnis().gesamt.fahrzeitMinuten, groesste);
 }
 
-TEST(Statistik, MonatNurAusGueltigemZeitanfang) {
-    const std::pair<std::string_view, std::string_view> faelle[] = {
-        {"2026-03-14T08:15:30Z", "2026-03"}, {"2026-12", "2026-12"},   {"2026-13-01", "unbekannt"},
-        {"2026-00-01", "unbekannt"},         {"gestern", "unbekannt"}, {"26-03-14", "unbekannt"},
-        {"2026/03/14", "unbekannt"},         {"", "unbekannt"},
+// Eine Zone mit festem Abstand zu UTC, unabhaengig vom Rechner.
+class FesterVersatz final : public Zeitzone {
+  public:
+    explicit FesterVersatz(int minuten) : minuten_(minuten) {}
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        Ortszeit ort = utcZerlegen(sekunden + minuten_ * 60);
+        ort.versatzMinuten = minuten_;
+        return ort;
+    }
+
+  private:
+    int minuten_;
+};
+
+TEST(Statistik, MonatInDerZoneNurAusGueltigerZeit) {
+    const UtcZone utc;
+    const FesterVersatz osten(60), westen(-300);
+    const struct {
+        std::string_view zeit;
+        const Zeitzone& zone;
+        std::string_view monat;
+    } faelle[] = {
+        {"2026-03-14T08:15:30Z", utc, "2026-03"},
+        {"2026-03-31T23:30:00Z", utc, "2026-03"},
+        {"2026-03-31T23:30:00Z", osten, "2026-04"},
+        {"2026-12-31T23:30:00Z", osten, "2027-01"},
+        {"2026-01-01T02:00:00Z", westen, "2025-12"},
+        {"2028-02-29T12:00:00Z", utc, "2028-02"},
+        {"2026-02-29T12:00:00Z", utc, "unbekannt"},
+        {"2026-13-01T00:00:00Z", utc, "unbekannt"},
+        {"2026-03-14 08:15:30Z", utc, "unbekannt"},
+        {"2026-03-14T08:15:30", utc, "unbekannt"},
+        {"2026-12", utc, "unbekannt"},
+        {"gestern", utc, "unbekannt"},
+        {"", utc, "unbekannt"},
     };
-    for (const auto& [zeit, monat] : faelle) EXPECT_EQ(monatAus(zeit), monat) << zeit;
+    for (const auto& fall : faelle)
+        EXPECT_EQ(monatAus(fall.zeit, fall.zone), fall.monat) << fall.zeit;
 }
 
 TEST(Statistik, UnbekannterMonatStehtZuletzt) {
