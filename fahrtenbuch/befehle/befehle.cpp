@@ -146,12 +146,13 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
     return true;
 }
 
-int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler) {
+int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
+                      std::string_view was = "Bericht") {
     int ergebnis = kBrauchbar;
     for (const Auswertung& a : auswertungen) {
         if (a.lesung.brauchbar) continue;
         fehler << "fahrtenbuch: \"" << konsolenSicher(a.pfad)
-               << "\": " << konsolenSicher(ablehnungsHinweis(a.lesung)) << "\n";
+               << "\": " << konsolenSicher(ablehnungsHinweis(a.lesung, was)) << "\n";
         ergebnis = kAbgelehnt;
     }
     return ergebnis;
@@ -262,9 +263,9 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     bool abgelehnt = false;
     for (const Auswertung& a : auswertungen) abgelehnt = abgelehnt || !a.lesung.brauchbar;
     if (!abgelehnt || teilweise) return true;
-    ablehnungenMelden(auswertungen, fehler);
-    fehler << "fahrtenbuch: Keine CSV geschrieben, sie waere unvollstaendig. Mit --teilweise "
-              "entsteht sie aus den Datensaetzen vor der unbrauchbaren Zeile.\n";
+    ablehnungenMelden(auswertungen, fehler, "CSV");
+    fehler << "fahrtenbuch: Keine CSV geschrieben. Mit --teilweise entsteht sie aus den "
+              "Datensaetzen vor der unbrauchbaren Zeile.\n";
     return false;
 }
 
@@ -294,7 +295,7 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
     } else {
         aus << csv;
     }
-    return ablehnungenMelden(auswertungen, fehler);
+    return ablehnungenMelden(auswertungen, fehler, "CSV");
 }
 
 // Liest die Fahrtenbuecher und setzt daraus den HTML-Bericht zusammen; false, wenn eine Datei

@@ -249,11 +249,11 @@ Zeilenauszug zeilenAuszug(std::string_view zeile, std::size_t stelle, std::size_
     return auszug;
 }
 
-std::string ablehnungsHinweis(const Lesung& lesung) {
+std::string ablehnungsHinweis(const Lesung& lesung, std::string_view was) {
     if (lesung.brauchbar) return {};
     const std::size_t davor = lesung.durchsicht.datensaetze;
     return fmt::format(
-        "Bericht unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} {}",
+        "{} unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} {}", was,
         lesung.durchsicht.fehlerZeile, fehlerByte(lesung), lesung.fehler,
         davor == 0   ? std::string("Davor steht kein brauchbarer Datensatz.")
         : davor == 1 ? std::string("Ausgewertet ist nur der eine Datensatz davor.")

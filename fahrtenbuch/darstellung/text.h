@@ -21,7 +21,8 @@ std::string berichtText(std::string_view pfad, const Lesung& lesung,
                         const Zusammenfassung& zusammenfassung, const Zeitzone& zone);
 
 // Saetze fuer das Terminal; ohne Steuerzeichenfilter. Leer, wenn es nichts zu sagen gibt.
-std::string ablehnungsHinweis(const Lesung& lesung);
+// was: wessen Inhalt unvollstaendig ist, "Bericht" oder "CSV".
+std::string ablehnungsHinweis(const Lesung& lesung, std::string_view was = "Bericht");
 std::string restHinweis(const Lesung& lesung);
 // zonenText, wenn nicht leer, steht hinter der Zeit der Annahme.
 std::string auftragBeschreibung(const Fahrt& fahrt, const Zeitzone& zone,

@@ -15,6 +15,7 @@ std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
 }
 
 const UtcZone kUtc;
+constexpr std::int64_t kTag = 86400;
 
 void zaehlen(std::unordered_map<std::string, std::size_t>& tabelle, const std::string& name) {
     const auto eintrag = tabelle.find(name);
@@ -86,10 +87,23 @@ Statistik::Statistik() : zone_(kUtc) {}
 Statistik::Statistik(const Zeitzone& zone) : zone_(zone) {}
 
 Summen& Statistik::monat(const std::string& zeit) {
-    const std::string name = monatAus(zeit, zone_);
-    if (letzteSummen_ != nullptr && name == letzterMonat_) return *letzteSummen_;
-    letzterMonat_ = name;
-    letzteSummen_ = &monate_[letzterMonat_];
+    const auto sekunden = zeitLesen(zeit);
+    if (!sekunden) return monate_[std::string(kUnbekannterMonat)];
+    if (letzteSummen_ != nullptr && *sekunden >= sicherVon_ && *sekunden < sicherBis_) {
+        return *letzteSummen_;
+    }
+    const Ortszeit ort = zone_.zerlegen(*sekunden);
+    letzteSummen_ = &monate_[monatsSchluessel(ort)];
+    // Bis auf einen Tag an seinen Raendern liegt jeder Zeitpunkt des Monats sicher in ihm, auch
+    // wenn die Sommerzeit darin wechselt; dort spart die Statistik das Umrechnen.
+    Ortszeit grenze;
+    grenze.jahr = ort.jahr;
+    grenze.monat = ort.monat;
+    const std::int64_t versatz = std::int64_t{ort.versatzMinuten} * 60;
+    sicherVon_ = kalenderSekunden(grenze) - versatz + kTag;
+    grenze.jahr += ort.monat == 12 ? 1 : 0;
+    grenze.monat = ort.monat == 12 ? 1 : ort.monat + 1;
+    sicherBis_ = kalenderSekunden(grenze) - versatz - kTag;
     return *letzteSummen_;
 }
 

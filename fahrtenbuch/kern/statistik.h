@@ -91,9 +91,11 @@ class Statistik {
     std::unordered_map<std::string, Summen> monate_;
     std::unordered_map<std::string, std::size_t> strecken_;
     std::unordered_map<std::string, std::size_t> ladungen_;
-    // Die meisten Datensaetze folgen im selben Monat aufeinander.
-    std::string letzterMonat_;
+    // Die meisten Datensaetze folgen im selben Monat aufeinander: zwischen sicherVon_ und
+    // sicherBis_ (UTC) gehoert jeder Zeitpunkt zu letzteSummen_.
     Summen* letzteSummen_ = nullptr;
+    std::int64_t sicherVon_ = 0;
+    std::int64_t sicherBis_ = 0;
     std::string schluessel_;
     std::string spiel_;
     bool spieleGemischt_ = false;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <map>
 
 namespace fuhrlog {
 namespace {
@@ -139,6 +141,46 @@ TEST(Statistik, MonatInDerZoneNurAusGueltigerZeit) {
     };
     for (const auto& fall : faelle)
         EXPECT_EQ(monatAus(fall.zeit, fall.zone), fall.monat) << fall.zeit;
+}
+
+// Springt kurz vor Mitternacht zum Monatswechsel von +1 auf +2 Stunden.
+class SprungZone final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        const int minuten = sekunden < *zeitLesen("2026-03-31T22:30:00Z") ? 60 : 120;
+        Ortszeit ort = utcZerlegen(sekunden + minuten * 60);
+        ort.versatzMinuten = minuten;
+        return ort;
+    }
+};
+
+TEST(Statistik, MonateStimmenAuchAnDenRaendernUndBeimSprung) {
+    const SprungZone sprung;
+    const FesterVersatz westen(-600);
+    for (const Zeitzone* zone :
+         {static_cast<const Zeitzone*>(&sprung), static_cast<const Zeitzone*>(&westen)}) {
+        Statistik statistik(*zone);
+        std::map<std::string, std::size_t> erwartet;
+        // Alle 37 Minuten ueber vier Monatswechsel, einmal rueckwaerts dazwischen.
+        std::vector<std::int64_t> zeiten;
+        for (std::int64_t t = *zeitLesen("2026-01-30T00:00:00Z");
+             t < *zeitLesen("2026-05-02T00:00:00Z"); t += 37 * 60) {
+            zeiten.push_back(t);
+        }
+        zeiten.push_back(*zeitLesen("2026-01-31T23:59:59Z"));
+        for (const std::int64_t t : zeiten) {
+            const Ortszeit u = utcZerlegen(t);
+            char text[32];
+            std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", u.jahr, u.monat,
+                          u.tag, u.stunde, u.minute, u.sekunde);
+            statistik.aufnehmen(fahrt("a", "b", "c", text, Ausgang::offen));
+            ++erwartet[monatAus(text, *zone)];
+        }
+        std::map<std::string, std::size_t> gezaehlt;
+        for (const Monatszeile& m : statistik.ergebnis().monate)
+            gezaehlt[m.monat] = m.summen.angenommen;
+        EXPECT_EQ(gezaehlt, erwartet);
+    }
 }
 
 TEST(Statistik, UnbekannterMonatStehtZuletzt) {
