@@ -3,7 +3,8 @@
 # und die Liste der Fahrten enthalten, bei --boese die boesen Namen als Text und kein
 # eingeschleustes Element; das Bildschirmfoto muss entstehen.
 # Aufruf: html_im_browser.sh CHROMIUM FAHRTENBUCH BEISPIEL [BILD [ANGABEN FUER BEISPIEL...]]
-# Ohne ANGABEN schreibt BEISPIEL das halbe Jahr mit boesen Namen (--boese).
+# Ohne ANGABEN schreibt BEISPIEL das halbe Jahr mit boesen Namen (--boese). FENSTER_HOEHE: Hoehe
+# des Bildschirmfotos in Pixeln (2400).
 set -eu
 chromium=$1 fahrtenbuch=$2 beispiel=$3 bild=${4:-}
 shift 3
@@ -39,7 +40,7 @@ if $boese; then
     fi
 fi
 
-browser --screenshot="$arbeit/bild.png" --window-size=1000,2400 --hide-scrollbars \
+browser --screenshot="$arbeit/bild.png" --window-size="1000,${FENSTER_HOEHE:-2400}" --hide-scrollbars \
     >"$arbeit/bild.log" 2>&1 || { cat "$arbeit/bild.log" >&2; exit 1; }
 # PNG-Signatur und eine Groesse, die mehr als eine leere Flaeche ist.
 [ "$(head -c 8 "$arbeit/bild.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] || {
