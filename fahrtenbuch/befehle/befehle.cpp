@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -252,7 +253,8 @@ std::string zoneAllerZeiten(const std::vector<Auswertung>& auswertungen, const Z
         if (erste.empty() || a.lesung.ersteZeit < erste) erste = a.lesung.ersteZeit;
         if (letzte.empty() || a.lesung.letzteZeit > letzte) letzte = a.lesung.letzteZeit;
     }
-    return erste.empty() ? zonenName({zone.zerlegen(0).versatzMinuten})
+    // Ohne eine Zeit in den Dateien gilt der Versatz von jetzt.
+    return erste.empty() ? zonenName({zone.zerlegen(std::time(nullptr)).versatzMinuten})
                          : zoneFuer(erste, letzte, zone);
 }
 
