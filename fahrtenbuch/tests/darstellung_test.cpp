@@ -354,20 +354,41 @@ TEST(Text, PruefungZeigtZeileMarkeUndHinweise) {
     const Ausgewertet a = auswerten(inhalt);
     const std::string text =
         pruefungText("x.jsonl", a.lesung, befundErheben(inhalt, a.lesung), kUtc);
+    EXPECT_NE(text.find("Stelle:                 Zeile " +
+                        std::to_string(a.lesung.durchsicht.fehlerZeile) + ", Byte " +
+                        std::to_string(ue + 1) + " (die Zeile beginnt bei Byte " +
+                        std::to_string(anfang) + ")\n"),
+              std::string::npos)
+        << text;
     const std::size_t zeile = text.find("\n  Zeile:                  ");
     ASSERT_NE(zeile, std::string::npos) << text;
     const std::size_t marke = text.find('\n', zeile + 1) + 1;
     const std::size_t ende = text.find('\n', marke);
-    // Die Marke steht unter dem ersten Zeichen der Zeile, an der das Plug-in sie verwirft.
-    EXPECT_EQ(text.substr(marke, ende - marke), std::string(26, ' ') + "^");
-    EXPECT_NE(text.find("Zeile " + std::to_string(a.lesung.durchsicht.fehlerZeile) + ", Byte " +
-                        std::to_string(anfang)),
-              std::string::npos);
+    // Die Marke steht unter dem Byte, an dem das Plug-in die Zeile verwirft.
+    const std::size_t byte = text.find("\\xFC", zeile) - (zeile + 1);
+    EXPECT_EQ(text.substr(marke, ende - marke), std::string(byte, ' ') + "^") << text;
     EXPECT_NE(text.find("Hinweis:                1 Byte der Datei ist kein UTF-8, aber gueltiges "
                         "Windows-1252 (ANSI), zuerst Byte " +
                         std::to_string(ue + 1) + " (0xFC, in Windows-1252 \"\xc3\xbc\")."),
               std::string::npos)
         << text;
+}
+
+TEST(Befund, FensterUmDieStelleEinerLangenZeile) {
+    // Eine Zeile von 100.000 Bytes, die erst am Ende scheitert: der Befund liest nur ein Stueck.
+    const std::string lang = "{\"v\":1,\"sid\":\"" + std::string(100000, 'a') + "\"x}\n";
+    const Lesung lesung = fahrtenLesen(lang, {});
+    ASSERT_FALSE(lesung.brauchbar);
+    const Befund b = befundErheben(lang, lesung);
+    EXPECT_TRUE(b.vornGekuerzt);
+    EXPECT_FALSE(b.hintenGekuerzt);
+    EXPECT_EQ(b.zeile.size(), kBefundFenster + 2);
+    EXPECT_EQ(b.zeile.substr(b.stelleInZeile), "x}");
+    const Zeilenauszug z =
+        zeilenAuszug(b.zeile, b.stelleInZeile, 72, b.vornGekuerzt, b.hintenGekuerzt);
+    // Was hinter der Stelle frei bleibt, geht an den Anfang: 72 Zeichen.
+    EXPECT_EQ(z.text, "..." + std::string(69, 'a') + "\"x}");
+    EXPECT_EQ(z.text.substr(z.spalte, 1), "x");
 }
 
 }  // namespace
