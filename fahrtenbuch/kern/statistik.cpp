@@ -86,25 +86,55 @@ Statistik::Statistik() : zone_(kUtc) {}
 
 Statistik::Statistik(const Zeitzone& zone) : zone_(zone) {}
 
+// Die Uhrzeit "Thh:mm:ssZ" hinter einem Datum, das schon einmal gueltig gelesen wurde.
+bool uhrzeitGueltig(std::string_view zeit) {
+    const auto zahl = [zeit](std::size_t stelle, char hoechstens) {
+        return zeit[stelle] >= '0' && zeit[stelle] <= hoechstens && zeit[stelle + 1] >= '0' &&
+               zeit[stelle + 1] <= '9';
+    };
+    return zeit[10] == 'T' && zeit[13] == ':' && zeit[16] == ':' && zeit[19] == 'Z' &&
+           zahl(11, '2') && (zeit[11] < '2' || zeit[12] <= '3') && zahl(14, '5') &&
+           (zahl(17, '5') || (zeit[17] == '6' && zeit[18] == '0'));
+}
+
 Summen& Statistik::monat(const std::string& zeit) {
-    const auto sekunden = zeitLesen(zeit);
-    if (!sekunden) return monate_[std::string(kUnbekannterMonat)];
-    if (letzteSummen_ != nullptr && *sekunden >= sicherVon_ && *sekunden < sicherBis_) {
+    // Die meisten Datensaetze eines Tages fallen in denselben Monat: ein Vergleich des Datums
+    // genuegt, solange der ganze Tag sicher in ihm liegt.
+    if (letzteSummen_ != nullptr && !sichererTag_.empty() && zeit.size() == 20 &&
+        zeit.compare(0, 10, sichererTag_) == 0 && uhrzeitGueltig(zeit)) {
         return *letzteSummen_;
     }
-    const Ortszeit ort = zone_.zerlegen(*sekunden);
-    letzteSummen_ = &monate_[monatsSchluessel(ort)];
-    // Bis auf einen Tag an seinen Raendern liegt jeder Zeitpunkt des Monats sicher in ihm, auch
-    // wenn die Sommerzeit darin wechselt; dort spart die Statistik das Umrechnen.
+    const auto sekunden = zeitLesen(zeit);
+    if (!sekunden) return monate_[std::string(kUnbekannterMonat)];
+    if (letzteSummen_ == nullptr || *sekunden < sicherVon_ || *sekunden >= sicherBis_) {
+        const Ortszeit ort = zone_.zerlegen(*sekunden);
+        letzteSummen_ = &monate_[monatsSchluessel(ort)];
+        monatsgrenzenSetzen(ort);
+    }
+    const std::int64_t tagesanfang = *sekunden - ((*sekunden % kTag) + kTag) % kTag;
+    const bool ganzerTag = tagesanfang >= sicherVon_ && tagesanfang + kTag <= sicherBis_;
+    sichererTag_.assign(ganzerTag ? std::string_view(zeit).substr(0, 10) : std::string_view());
+    return *letzteSummen_;
+}
+
+// Die Grenzen des Monats von ort in UTC, geschaetzt mit dem Versatz von ort. Stimmt die Schaetzung
+// (die Sekunde davor liegt im anderen Monat), gilt sie genau; sonst wechselt der Versatz nahe
+// der Grenze, und bis auf einen Tag an den Raendern liegt der Monat trotzdem sicher darin.
+void Statistik::monatsgrenzenSetzen(const Ortszeit& ort) {
+    const auto imMonat = [&ort, this](std::int64_t zeit) {
+        const Ortszeit o = zone_.zerlegen(zeit);
+        return o.jahr == ort.jahr && o.monat == ort.monat;
+    };
     Ortszeit grenze;
     grenze.jahr = ort.jahr;
     grenze.monat = ort.monat;
     const std::int64_t versatz = std::int64_t{ort.versatzMinuten} * 60;
-    sicherVon_ = kalenderSekunden(grenze) - versatz + kTag;
+    const std::int64_t anfang = kalenderSekunden(grenze) - versatz;
     grenze.jahr += ort.monat == 12 ? 1 : 0;
     grenze.monat = ort.monat == 12 ? 1 : ort.monat + 1;
-    sicherBis_ = kalenderSekunden(grenze) - versatz - kTag;
-    return *letzteSummen_;
+    const std::int64_t ende = kalenderSekunden(grenze) - versatz;
+    sicherVon_ = imMonat(anfang) && !imMonat(anfang - 1) ? anfang : anfang + kTag;
+    sicherBis_ = imMonat(ende - 1) && !imMonat(ende) ? ende : ende - kTag;
 }
 
 void Statistik::spielMerken(const std::string& karte) {

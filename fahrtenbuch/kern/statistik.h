@@ -85,6 +85,7 @@ class Statistik {
   private:
     Summen& monat(const std::string& zeit);
     void spielMerken(const std::string& karte);
+    void monatsgrenzenSetzen(const Ortszeit& ort);
 
     const Zeitzone& zone_;
     Summen gesamt_;
@@ -96,6 +97,8 @@ class Statistik {
     Summen* letzteSummen_ = nullptr;
     std::int64_t sicherVon_ = 0;
     std::int64_t sicherBis_ = 0;
+    // Das Datum "JJJJ-MM-TT" eines UTC-Tages, der ganz in diesem Bereich liegt; sonst leer.
+    std::string sichererTag_;
     std::string schluessel_;
     std::string spiel_;
     bool spieleGemischt_ = false;

@@ -20,15 +20,6 @@ std::int64_t tageAusDatum(std::int64_t jahr, int monat, int tag) {
     return aera * 146097 + tagDerAera - 719468;
 }
 
-bool ziffern(std::string_view text, std::size_t von, std::size_t anzahl, int& wert) {
-    wert = 0;
-    for (std::size_t i = von; i < von + anzahl; ++i) {
-        if (text[i] < '0' || text[i] > '9') return false;
-        wert = wert * 10 + (text[i] - '0');
-    }
-    return true;
-}
-
 bool schaltjahr(int jahr) {
     return (jahr % 4 == 0 && jahr % 100 != 0) || jahr % 400 == 0;
 }
@@ -45,14 +36,25 @@ Ortszeit UtcZone::zerlegen(std::int64_t sekunden) const {
 }
 
 std::optional<std::int64_t> zeitLesen(std::string_view text) {
+    // Jeder Datensatz geht hier zweimal durch; darum ohne Schleife und ohne Umweg.
     if (text.size() != 20 || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
         text[13] != ':' || text[16] != ':' || text[19] != 'Z')
         return std::nullopt;
-    int jahr, monat, tag, stunde, minute, sekunde;
-    if (!ziffern(text, 0, 4, jahr) || !ziffern(text, 5, 2, monat) || !ziffern(text, 8, 2, tag) ||
-        !ziffern(text, 11, 2, stunde) || !ziffern(text, 14, 2, minute) ||
-        !ziffern(text, 17, 2, sekunde))
-        return std::nullopt;
+    const auto ziffer = [text](std::size_t stelle) {
+        return static_cast<unsigned>(static_cast<unsigned char>(text[stelle])) - unsigned{'0'};
+    };
+    const unsigned z[14] = {ziffer(0),  ziffer(1),  ziffer(2),  ziffer(3),  ziffer(5),
+                            ziffer(6),  ziffer(8),  ziffer(9),  ziffer(11), ziffer(12),
+                            ziffer(14), ziffer(15), ziffer(17), ziffer(18)};
+    for (const unsigned wert : z) {
+        if (wert > 9) return std::nullopt;
+    }
+    const int jahr = static_cast<int>(z[0] * 1000 + z[1] * 100 + z[2] * 10 + z[3]);
+    const int monat = static_cast<int>(z[4] * 10 + z[5]);
+    const int tag = static_cast<int>(z[6] * 10 + z[7]);
+    const int stunde = static_cast<int>(z[8] * 10 + z[9]);
+    const int minute = static_cast<int>(z[10] * 10 + z[11]);
+    const int sekunde = static_cast<int>(z[12] * 10 + z[13]);
     if (monat < 1 || monat > 12 || tag < 1 || tag > tageImMonat(jahr, monat) || stunde > 23 ||
         minute > 59 || sekunde > 60)
         return std::nullopt;
@@ -120,9 +122,10 @@ std::vector<int> versaetzeImZeitraum(const Zeitzone& zone, std::int64_t von, std
         }
     };
     merken(von);
-    // Hoechstens 20.000 Proben: ueber gut fuenfzig Jahre eine je Tag, bei verbogenen Zeiten
-    // entsprechend weniger.
-    const std::int64_t schritt = std::max<std::int64_t>(kTag, (bis - von) / 20000);
+    // Eine Probe je Tag, ueber mehr als ein Jahr eine je Woche: jede Sommerzeit dauert Monate.
+    // Hoechstens 20.000 Proben, bei verbogenen Zeiten entsprechend weniger.
+    const std::int64_t schritt =
+        std::max<std::int64_t>(bis - von > 366 * kTag ? 7 * kTag : kTag, (bis - von) / 20000);
     for (std::int64_t zeit = von; zeit < bis; zeit += schritt) merken(zeit);
     merken(bis);
     std::sort(versaetze.begin(), versaetze.end());
