@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "fahrtenbuch/darstellung/zahlen.h"
+#include "protokoll/meldetext.h"
 
 namespace fuhrlog {
 
@@ -120,26 +121,20 @@ struct Zeichen {
     std::size_t breite = 1;
 };
 
+// Steuerzeichen wie in jeder Meldung (einzeilig); ein Byte, das kein UTF-8 ist, als \xNN, wie
+// der Hinweis es nennt.
 std::vector<Zeichen> zeichenZerlegen(std::string_view zeile) {
     std::vector<Zeichen> zeichen;
     for (std::size_t i = 0; i < zeile.size();) {
-        const auto byte = static_cast<unsigned char>(zeile[i]);
         const std::size_t laenge = utf8Laenge(zeile, i);
         Zeichen z;
         z.anfang = i;
-        const bool c1 =
-            laenge == 2 && byte == 0xc2 && static_cast<unsigned char>(zeile[i + 1]) < 0xa0;
-        if (byte == '\t') {
-            z.anzeige = "\\t";
-        } else if (byte == '\r') {
-            z.anzeige = "\\r";
-        } else if (laenge == 0 || byte < 0x20 || byte == 0x7f || c1) {
-            z.anzeige = fmt::format("\\x{:02X}", byte);
-            // Ein C1-Zeichen wird Byte fuer Byte gezeigt.
-            if (c1) z.anzeige += fmt::format("\\x{:02X}", static_cast<unsigned char>(zeile[i + 1]));
+        if (laenge == 0) {
+            z.anzeige = fmt::format("\\x{:02X}", static_cast<unsigned char>(zeile[i]));
         } else {
-            z.anzeige.assign(zeile.substr(i, laenge));
+            z.anzeige = einzeilig(zeile.substr(i, laenge));
         }
+        // Ein Escape ist so breit wie sein Text, ein Zeichen eine Spalte.
         if (z.anzeige.size() > 1 && z.anzeige[0] == '\\') z.breite = z.anzeige.size();
         i += laenge == 0 ? 1 : laenge;
         zeichen.push_back(std::move(z));

@@ -329,11 +329,11 @@ TEST(Text, ZeilenAuszugMitMarke) {
         {"{\"v\":1", 6, 20, "{\"v\":1", 6},  // hinter dem Ende
         {"a\tb\rc\x1b"
          "d",
-         6, 20, "a\\tb\\rc\\x1Bd", 11},
+         6, 20, "a\\tb\\rc\\u001bd", 13},
         {"M\xc3\xbcnchen\xfcx", 8, 20, "M\xc3\xbcnchen\\xFCx", 7},
         {"a\xc2\x9b"
          "b",
-         3, 20, "a\\xC2\\x9Bb", 9},
+         3, 20, "a\\u009bb", 7},
         // Zwei Drittel vor der Stelle; "..." zaehlt nicht zur Breite.
         {"0123456789abcdefghij", 15, 9, "...9abcdefgh...", 9},
         {"0123456789abcdefghij", 1, 9, "012345678...", 1},
