@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <optional>
 
 #include "ablage/ablage.h"
@@ -382,6 +384,18 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
     return ablehnungenMelden(auswertungen, fehler);
 }
 
+// Auch ein Fehler muss nach einem Doppelklick lesbar bleiben: hier gefangen, nicht erst in main.
+int berichtOhneAbbruch(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+    try {
+        return berichtZeigen(aus, fehler, arbeitsplatz);
+    } catch (const std::bad_alloc&) {
+        fehler << "fahrtenbuch: Zu wenig Speicher fuer diese Datei.\n";
+    } catch (const std::exception& unerwartet) {
+        fehler << "fahrtenbuch: Unerwarteter Fehler: " << unerwartet.what() << "\n";
+    }
+    return kNichtLesbar;
+}
+
 // Nach einem Doppelklick verschwaende das Fenster mit dem Programm, bevor jemand liest.
 int fensterOffenHalten(int ergebnis, std::ostream& aus, Arbeitsplatz& arbeitsplatz) {
     if (!arbeitsplatz.eigeneKonsole()) return ergebnis;
@@ -564,7 +578,7 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     if (*bericht) return berichtBefehl(datei, einstellungen, aus, fehler);
     if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);
     if (*html) return htmlBefehl(datei, htmlAusgabe, einstellungen, fehler);
-    return fensterOffenHalten(berichtZeigen(aus, fehler, arbeitsplatz), aus, arbeitsplatz);
+    return fensterOffenHalten(berichtOhneAbbruch(aus, fehler, arbeitsplatz), aus, arbeitsplatz);
 }
 
 }  // namespace fuhrlog

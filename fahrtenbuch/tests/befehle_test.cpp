@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <sstream>
+#include <stdexcept>
 
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/csv.h"
@@ -371,6 +372,7 @@ class ProbeArbeitsplatz final : public Arbeitsplatz {
   public:
     bool zeigen(const std::string& pfad, std::string& fehler) override {
         gezeigt.push_back(pfad);
+        if (wirft) throw std::runtime_error("Probe wirft");
         fehler = zeigfehler;
         return zeigtGern;
     }
@@ -378,6 +380,7 @@ class ProbeArbeitsplatz final : public Arbeitsplatz {
     void aufTasteWarten() override { ++gewartet; }
 
     bool zeigtGern = true;
+    bool wirft = false;
     std::string zeigfehler;
     bool konsole = false;
     std::vector<std::string> gezeigt;
@@ -448,6 +451,17 @@ TEST_F(OhneBefehl, AbgelehntesFahrtenbuchImBerichtMarkiert) {
     EXPECT_TRUE(enthaelt(lauf.fehler, "kein gueltiges JSON-Objekt")) << lauf.fehler;
     EXPECT_TRUE(enthaelt(dateiLesen(ziel), "kein gueltiges JSON-Objekt"));
     EXPECT_TRUE(enthaelt(lauf.aus, "Die Datei im Browser oeffnen"));
+}
+
+TEST_F(OhneBefehl, UnerwarteterFehlerBleibtNachDoppelklickLesbar) {
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    arbeitsplatz.wirft = true;
+    arbeitsplatz.konsole = true;
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "Unerwarteter Fehler: Probe wirft")) << lauf.fehler;
+    EXPECT_EQ(arbeitsplatz.gewartet, 1);
 }
 
 TEST_F(OhneBefehl, NichtsGefundenSagtWoGesuchtWurde) {
