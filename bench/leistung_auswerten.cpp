@@ -1,9 +1,10 @@
 // Macht aus der JSON-Ausgabe von fuhrlog_bench (mit Kennzahlen "min" und "median") und den
 // Spitzen des Speichers die Tabellen der README und prueft die Ziele.
-//   fuhrlog_leistung_auswerten MESSUNG.json [SPEICHER.txt]
+//   fuhrlog_leistung_auswerten MESSUNG.json [SPEICHER.txt [REST.txt]]
 // SPEICHER.txt: je Zeile Datensaetze, Dateigroesse in Byte, hoechster RSS des Oeffnens, der
-// Grundlinie und des Oeffnens einer leeren Datei (Leerlauf) in KiB. Rueckgabe 1, wenn ein Ziel
-// verfehlt ist.
+// Grundlinie und des Oeffnens einer leeren Datei (Leerlauf) in KiB. REST.txt: eine Zeile mit
+// der Laenge der vollstaendigen Zeilen und des Rests in Byte, hoechstem RSS des Oeffnens und
+// des Leerlaufs in KiB. Rueckgabe 1, wenn ein Ziel verfehlt ist.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -229,6 +230,30 @@ class Auswertung {
         }
     }
 
+    // Der Rest ist keine Zeile: er darf nichts kosten, wie lang er auch ist.
+    void rest(const std::string& pfad) {
+        std::ifstream datei(pfad);
+        std::uint64_t zeilenBytes = 0, restBytes = 0, oeffnenKib = 0, leerKib = 0;
+        if (!(datei >> zeilenBytes >> restBytes >> oeffnenKib >> leerKib)) {
+            std::printf("\n(Messung %s fehlt)\n", pfad.c_str());
+            pruefen(false);
+            return;
+        }
+        std::puts(
+            "| vollstaendige Zeilen | Rest (in einem Text) | hoechster RSS Oeffnen | Leerlauf | "
+            "ueber dem Leerlauf | Ziel <= 16 MiB |");
+        std::puts("|---:|---:|---:|---:|---:|---|");
+        const double oeffnen = static_cast<double>(oeffnenKib) * 1024.0;
+        const double leer = static_cast<double>(leerKib) * 1024.0;
+        const double darueber = oeffnen > leer ? oeffnen - leer : 0;
+        const bool gut = darueber <= kSpielraumBytes;
+        pruefen(gut);
+        std::printf("| %s | %s | %s | %s | %s | %s |\n",
+                    mib(static_cast<double>(zeilenBytes)).c_str(),
+                    mib(static_cast<double>(restBytes)).c_str(), mib(oeffnen).c_str(),
+                    mib(leer).c_str(), mib(darueber).c_str(), urteil(gut));
+    }
+
   private:
     // Je Weg das Minimum ueber die Wiederholungen (fremde Last verlaengert eine Messung nur)
     // und daneben der Median der Verhaeltnisse je Wiederholung.
@@ -266,8 +291,8 @@ class Auswertung {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) {
-        std::fprintf(stderr, "Aufruf: %s MESSUNG.json [SPEICHER.txt]\n", argv[0]);
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "Aufruf: %s MESSUNG.json [SPEICHER.txt [REST.txt]]\n", argv[0]);
         return 2;
     }
     bool gelesen = false;
@@ -287,9 +312,13 @@ int main(int argc, char** argv) {
     auswertung.kern();
     std::puts("\nEin Datensatz:\n");
     auswertung.schreiben();
-    if (argc == 3) {
+    if (argc >= 3) {
         std::puts("\nSpeicher beim Oeffnen (GNU time -v, je ein Prozess):\n");
         auswertung.speicher(argv[2]);
+    }
+    if (argc == 4) {
+        std::puts("\nSpeicher beim Oeffnen mit einem langen abgerissenen Rest:\n");
+        auswertung.rest(argv[3]);
     }
     return auswertung.erfuellt() ? 0 : 1;
 }

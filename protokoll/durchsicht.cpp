@@ -78,6 +78,30 @@ class Leser {
     void vor(std::size_t n) { pos_ += n; }
     std::size_t stelle() const { return basis_ + pos_; }
     bool gescheitert() const { return gescheitert_; }
+    // Das Stueck ist voll und die Stelle nicht sein Anfang: ab ihr gelesen, faende es mehr.
+    bool lohntNeuesStueck() const { return laenge_ == groesse_ && pos_ > 0; }
+
+    // Ein neues Stueck ab stelle, die schon einmal gelesen war.
+    bool springen(std::size_t stelle) {
+        basis_ = stelle;
+        pos_ = laenge_ = 0;
+        ende_ = gescheitert_ = false;
+        return nachladen();
+    }
+
+    // Ueberspringt alles bis vor den naechsten Zeilenvorschub, ohne es anzusehen; false: es
+    // kommt keiner mehr, der Leser steht am Ende.
+    bool zumZeilenvorschub() {
+        while (bereit()) {
+            const void* lf = std::memchr(hier(), '\n', uebrig());
+            if (lf != nullptr) {
+                pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - puffer_.get());
+                return true;
+            }
+            pos_ = laenge_;
+        }
+        return false;
+    }
 
   private:
     bool nachladen() {
@@ -107,7 +131,7 @@ class Leser {
     bool gescheitert_ = false;
 };
 
-// Eine Zeile, die ueber das Stueck hinausgeht, Byte fuer Byte bis vor ihren Zeilenvorschub;
+// Eine Zeile, die laenger ist als ein Stueck, Byte fuer Byte bis vor ihren Zeilenvorschub;
 // merkt sich dabei, ob sie leer ist und wo ihr erstes NUL-Byte steht.
 class Zeilenstrom {
   public:
@@ -192,21 +216,27 @@ class Durchseher {
         while (leser.bereit()) {
             const std::size_t anfang = leser.stelle();
             ++nummer_;
-            const void* lf = std::memchr(leser.hier(), '\n', leser.uebrig());
             bool weiter = true;
-            if (lf != nullptr) {
-                const std::string_view zeile(
-                    leser.hier(),
-                    static_cast<std::size_t>(static_cast<const char*>(lf) - leser.hier()));
-                weiter = ganzeZeile(zeile, anfang);
-                leser.vor(zeile.size() + 1);
-            } else if (!zeileImFluss(leser, anfang, weiter)) {
-                // Kein Zeilenvorschub mehr: der Rest, was auch immer er haelt.
-                if (leser.gescheitert()) return lesefehler(leser);
-                ergebnis_.gelesen = leser.stelle();
-                ergebnis_.vollstaendigeLaenge = anfang;
-                offenenAuftragEintragen();
-                return true;
+            switch (zeileFinden(leser, anfang)) {
+                case Lage::imStueck: {
+                    const auto* lf =
+                        static_cast<const char*>(std::memchr(leser.hier(), '\n', leser.uebrig()));
+                    const std::string_view zeile(leser.hier(),
+                                                 static_cast<std::size_t>(lf - leser.hier()));
+                    weiter = ganzeZeile(zeile, anfang);
+                    leser.vor(zeile.size() + 1);
+                    break;
+                }
+                case Lage::ueberStuecke:
+                    if (zeileImFluss(leser, anfang, weiter)) break;
+                    [[fallthrough]];
+                case Lage::rest:
+                    // Kein Zeilenvorschub mehr: der Rest, was auch immer er haelt.
+                    if (leser.gescheitert()) return lesefehler(leser);
+                    ergebnis_.gelesen = leser.stelle();
+                    ergebnis_.vollstaendigeLaenge = anfang;
+                    offenenAuftragEintragen();
+                    return true;
             }
             if (!weiter) {
                 ergebnis_.gelesen = leser.stelle();
@@ -234,6 +264,25 @@ class Durchseher {
             return ablehnen(unbrauchbar(grund_), anfang, anfang + stelle);
         }
         return anwenden(anfang);
+    }
+
+    enum class Lage { imStueck, ueberStuecke, rest };
+
+    // Wo die Zeile ab anfang endet, bevor irgendein Byte von ihr geparst wird: der Rest wird nie
+    // geparst, und ein langer Text darin kostete sonst ein Vielfaches seiner Laenge. imStueck:
+    // ihr Zeilenvorschub steht im Stueck, das an ihr beginnt; ueberStuecke: sie ist laenger als
+    // ein Stueck, der Leser steht an ihrem Anfang; rest: es folgt kein Zeilenvorschub mehr.
+    Lage zeileFinden(Leser& leser, std::size_t anfang) {
+        if (std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr) return Lage::imStueck;
+        // Meist reicht die Zeile nur ueber das Stueck hinaus; ab ihrem Anfang passt sie ganz.
+        if (leser.lohntNeuesStueck()) {
+            if (!leser.springen(anfang)) return Lage::rest;
+            if (std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr) return Lage::imStueck;
+        }
+        if (!leser.zumZeilenvorschub()) return Lage::rest;
+        if (!leser.springen(anfang)) return Lage::rest;
+        return std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr ? Lage::imStueck
+                                                                          : Lage::ueberStuecke;
     }
 
     // false: die Zeile hat keinen Zeilenvorschub mehr (oder das Lesen scheiterte). Sonst steht

@@ -1,5 +1,5 @@
-// Zuruecklesen eines Fahrtenbuchs aus seinen Bytes, stueckweise, ohne die Datei zu aendern. Das Oeffnen
-// baut darauf auf; wer die Datei nur ansehen will, bekommt dieselben Regeln.
+// Zuruecklesen eines Fahrtenbuchs aus seinen Bytes, stueckweise, ohne die Datei zu aendern. Das
+// Oeffnen baut darauf auf; wer die Datei nur ansehen will, bekommt dieselben Regeln.
 #pragma once
 
 #include <cstddef>
@@ -51,7 +51,7 @@ using ZeilenBeobachter = std::function<void(const GeleseneZeile&)>;
 using Lesefunktion = std::function<bool(std::uint64_t versatz, char* puffer, std::size_t laenge,
                                         std::size_t& gelesen)>;
 
-// So viel wird auf einmal gelesen; eine Zeile, die ueber ein Stueck hinausgeht, liest der Parser
+// So viel wird auf einmal gelesen; eine Zeile, die laenger ist als ein Stueck, liest der Parser
 // im Fluss weiter, ohne sie zusammenzusetzen.
 inline constexpr std::size_t kStueckGroesse = std::size_t{1} << 20;
 

@@ -36,6 +36,19 @@ for anzahl in 10000 100000 1000000; do
   echo "$anzahl $groesse $oeffnen $grundlinie $leer" >>"$ergebnis/speicher.txt"
 done
 rm -f "$ordner"/fahrtenbuch-*.jsonl
+# Ein abgerissener Rest von 100 MB mitten in einem Text hinter 100 000 Datensaetzen: er wird nur
+# abgeschnitten, nie geparst.
+datei="$ordner/rest.jsonl"
+vollstaendig=$("$programme/fuhrlog_fahrtenbuch_erzeugen" "$datei" 100000 | sed -n 's/.*, \([0-9]*\) Bytes vollstaendig.*/\1/p')
+truncate -s "$vollstaendig" "$datei"
+{
+  printf '{"v":1,"sid":"s","seq":1,"zeit":"z","art":"x","f":"'
+  head -c 100000000 /dev/zero | tr '\0' x
+} >>"$datei"
+groesse=$(stat -c %s "$datei")
+oeffnen=$(spitze "$programme/fuhrlog_einmal_oeffnen" "$datei")
+echo "$vollstaendig $((groesse - vollstaendig)) $oeffnen $leer" >"$ergebnis/rest.txt"
+rm -f "$datei"
 
 TMPDIR="$ordner" "$programme/fuhrlog_bench" \
   --benchmark_repetitions="${FUHRLOG_WIEDERHOLUNGEN:-7}" \
@@ -50,5 +63,6 @@ hypervisor=$(cpu 'Hypervisor vendor')
     "${hypervisor:-ohne Hypervisor}), $(nproc) Kerne, $(uname -sr), $(date -u +%Y-%m-%d)," \
     "Last beim Start: $last"
   echo
-  "$programme/fuhrlog_leistung_auswerten" "$ergebnis/messung.json" "$ergebnis/speicher.txt"
+  "$programme/fuhrlog_leistung_auswerten" "$ergebnis/messung.json" "$ergebnis/speicher.txt" \
+    "$ergebnis/rest.txt"
 } | tee "$ergebnis/tabellen.md"

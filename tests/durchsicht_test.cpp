@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,7 @@ TEST(Durchsehen, StueckgrenzenAendernNichts) {
          zeile(1).size() + zeile(2).size() - 1},
         {"falsches Zeichen", zeile(1) + "{\"v\":1,x}\n", false, zeile(1).size() + 7},
         {"Rest mit NUL", zeile(1) + std::string("{\0", 2), true, 0},
+        {"Rest mitten in einem langen Text", lang + zeile(10) + ohneLf(lang), true, 0},
         {"nur Leerraum als Rest", zeile(1) + "   ", true, 0},
         {"Feldfehler", lang + zeile(10) + "{\"v\":2}\n" + zeile(11), false,
          lang.size() + zeile(10).size()},
@@ -133,6 +135,20 @@ TEST(Durchsehen, StueckgrenzenAendernNichts) {
                 << stueck;
             EXPECT_TRUE(gleich(ganz, teile)) << stueck;
             EXPECT_EQ(fehlerGanz, fehlerTeile) << stueck;
+        }
+        // Eine Quelle, die weniger liefert als verlangt, ohne am Ende zu sein.
+        for (const std::size_t hoechstens : {1u, 5u, 100u}) {
+            const Lesefunktion knapp = [&](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                           std::size_t& gelesen) {
+                gelesen = fall.inhalt.copy(puffer, std::min(laenge, hoechstens), versatz);
+                return true;
+            };
+            Durchsicht teile;
+            std::string fehlerTeile;
+            EXPECT_EQ(stueckweiseDurchsehen(knapp, teile, fehlerTeile, {}, 64), fall.brauchbar)
+                << hoechstens;
+            EXPECT_TRUE(gleich(ganz, teile)) << hoechstens;
+            EXPECT_EQ(fehlerGanz, fehlerTeile) << hoechstens;
         }
     }
 }
