@@ -86,11 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
 
     fuhrlog::Durchsicht erwartet;
     std::string erwarteterFehler;
-    bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
-    if (intakt && erwartet.letzteNummer == kGroesste) {
-        intakt = false;
-        erwarteterFehler = kGroessteNummer;
-    }
+    const bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
+    // Die Durchsicht lehnt die groesste Nummer selbst ab, fuer Plug-in und fahrtenbuch zugleich.
+    FUHRLOG_SICHER(!intakt || erwartet.letzteNummer != kGroesste);
 
     fuhrlog::Protokoll protokoll;
     protokoll.uhr = festeUhr;

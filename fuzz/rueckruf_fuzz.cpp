@@ -129,8 +129,16 @@ void geschriebenesPruefen(const std::string& geschrieben, std::uint64_t ersteNum
         ++erwartet;
         ++zeilen;
     });
-    if (!gelesen) std::fprintf(stderr, "%s\n", fehler.c_str());
-    FUHRLOG_SICHER(gelesen);
+    // Die groesste Nummer schreibt das Plug-in noch; danach lehnt der naechste Start die Datei ab.
+    if (durchsicht.letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
+        FUHRLOG_SICHER(!gelesen);
+        FUHRLOG_SICHER(fehler ==
+                       "Die laufende Nummer der Datei hat schon ihren groessten Wert "
+                       "(18446744073709551615). Es wird nichts geschrieben und nichts geaendert.");
+    } else {
+        if (!gelesen) std::fprintf(stderr, "%s\n", fehler.c_str());
+        FUHRLOG_SICHER(gelesen);
+    }
     FUHRLOG_SICHER(durchsicht.vollstaendigeLaenge == geschrieben.size());
     FUHRLOG_SICHER(zeilen <= aufrufe);
     FUHRLOG_SICHER(protokoll.letzteNummer == ersteNummer + zeilen);

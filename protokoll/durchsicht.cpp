@@ -235,8 +235,7 @@ class Durchseher {
                     if (leser.gescheitert()) return lesefehler(leser);
                     ergebnis_.gelesen = leser.stelle();
                     ergebnis_.vollstaendigeLaenge = anfang;
-                    offenenAuftragEintragen();
-                    return true;
+                    return abschliessen();
             }
             if (!weiter) {
                 ergebnis_.gelesen = leser.stelle();
@@ -246,14 +245,26 @@ class Durchseher {
         if (leser.gescheitert()) return lesefehler(leser);
         ergebnis_.gelesen = leser.stelle();
         ergebnis_.vollstaendigeLaenge = leser.stelle();
-        offenenAuftragEintragen();
-        return true;
+        return abschliessen();
     }
 
   private:
     bool lesefehler(const Leser& leser) {
         ergebnis_.lesefehler = true;
         ergebnis_.gelesen = leser.stelle();
+        return false;
+    }
+
+    // Nach der groessten Nummer kaeme 0; die naechste Zeile machte die Datei unlesbar. Das gilt
+    // der ganzen Datei; die Stelle ist die Zeile mit dieser Nummer.
+    bool abschliessen() {
+        offenenAuftragEintragen();
+        if (ergebnis_.letzteNummer != std::numeric_limits<std::uint64_t>::max()) return true;
+        fehler_ = "Die laufende Nummer der Datei hat schon ihren groessten Wert (" +
+                  ganzzahlText(ergebnis_.letzteNummer) +
+                  "). Es wird nichts geschrieben und nichts geaendert.";
+        ergebnis_.fehlerZeile = letzteZeile_;
+        ergebnis_.fehlerVersatz = ergebnis_.fehlerStelle = letzterVersatz_;
         return false;
     }
 
@@ -334,6 +345,8 @@ class Durchseher {
             istOffen_ = false;
         }
         ergebnis_.letzteNummer = kopf_.seq;
+        letzteZeile_ = nummer_;
+        letzterVersatz_ = anfang;
         ++ergebnis_.datensaetze;
         if (beobachter_) beobachter_(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         return true;
@@ -368,6 +381,8 @@ class Durchseher {
     Auftragsfelder offen_;
     bool istOffen_ = false;
     std::size_t nummer_ = 0;
+    std::size_t letzteZeile_ = 0;
+    std::size_t letzterVersatz_ = 0;
 };
 
 }  // namespace

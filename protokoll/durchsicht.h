@@ -55,8 +55,9 @@ using Lesefunktion = std::function<bool(std::uint64_t versatz, char* puffer, std
 // im Fluss weiter, ohne sie zusammenzusetzen.
 inline constexpr std::size_t kStueckGroesse = std::size_t{1} << 20;
 
-// true: die Bytes sind ein intakter Strom; ergebnis beschreibt ihn. false: fehler ist durch die
-// Meldung der ersten Ablehnung ersetzt, oder ergebnis.lesefehler ist gesetzt. Ein Beobachter
+// true: die Bytes sind ein intakter Strom, den das Plug-in fortsetzen kann; ergebnis beschreibt
+// ihn. false: fehler ist durch die Meldung der ersten Ablehnung ersetzt (auch die eines Stroms,
+// dessen letzte Nummer die groesste ist), oder ergebnis.lesefehler ist gesetzt. Ein Beobachter
 // sieht jeden angenommenen Datensatz. Wirft nur std::bad_alloc.
 bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
                            const ZeilenBeobachter& beobachter = {},

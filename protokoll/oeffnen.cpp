@@ -1,5 +1,4 @@
 // Oeffnen und Wiederherstellen des Fahrtenbuchs, und die Dateisenke, die es dabei einsetzt.
-#include <limits>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -127,13 +126,6 @@ bool zuruecklesen(Plattform& plattform, std::FILE* datei, const std::string& pfa
                   Durchsicht& durchsicht, std::string& fehler) {
     if (!dateiDurchsehen(plattform, datei, durchsicht, fehler)) {
         if (durchsicht.lesefehler) fehler = nichtLesbar(pfad);
-        return false;
-    }
-    // Nach der groessten Nummer kaeme 0; die naechste Zeile machte die Datei unlesbar.
-    if (durchsicht.letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
-        fehler = "Die laufende Nummer der Datei hat schon ihren groessten Wert (" +
-                 ganzzahlText(durchsicht.letzteNummer) +
-                 "). Es wird nichts geschrieben und nichts geaendert.";
         return false;
     }
     // Hat ein anderer die Datei waehrenddessen verlaengert oder gekuerzt, gilt das Gelesene

@@ -153,6 +153,37 @@ TEST(Durchsehen, StueckgrenzenAendernNichts) {
     }
 }
 
+// Nach der groessten Nummer kaeme 0: die ganze Datei ist abgelehnt, an der Zeile mit ihr, auch
+// hinter Leerzeilen und einem Rest. Ein Beobachter hat trotzdem jeden Datensatz gesehen.
+TEST(Durchsehen, GroessteNummerLehntDieDateiAb) {
+    const std::string groesste = zeile(18446744073709551615u);
+    const std::string meldung =
+        "Die laufende Nummer der Datei hat schon ihren groessten Wert (18446744073709551615). Es "
+        "wird nichts geschrieben und nichts geaendert.";
+    for (const std::string& dahinter :
+         {std::string(), std::string("\n \r\n"), std::string("{\"v\":1,")}) {
+        const std::string inhalt = zeile(1) + "\n" + groesste + dahinter;
+        for (const std::size_t stueck : {std::size_t{1}, std::size_t{7}, inhalt.size()}) {
+            SCOPED_TRACE(dahinter + " in Stuecken von " + std::to_string(stueck));
+            Durchsicht ergebnis;
+            std::string fehler;
+            std::size_t gesehen = 0;
+            EXPECT_FALSE(durchsehen(
+                inhalt, ergebnis, fehler, [&](const GeleseneZeile&) { ++gesehen; }, stueck));
+            EXPECT_EQ(fehler, meldung);
+            EXPECT_EQ(gesehen, 2u);
+            EXPECT_EQ(ergebnis.datensaetze, 2u);
+            EXPECT_EQ(ergebnis.fehlerZeile, 3u);
+            EXPECT_EQ(ergebnis.fehlerVersatz, zeile(1).size() + 1);
+            EXPECT_EQ(ergebnis.fehlerStelle, zeile(1).size() + 1);
+            EXPECT_FALSE(ergebnis.lesefehler);
+        }
+    }
+    Durchsicht ergebnis;
+    std::string fehler;
+    EXPECT_TRUE(durchsehen(zeile(18446744073709551614u), ergebnis, fehler)) << fehler;
+}
+
 TEST(Durchsehen, LesefehlerLaesstDieMeldungUnberuehrt) {
     const std::string inhalt = zeile(1) + zeile(2);
     std::size_t aufrufe = 0;

@@ -92,21 +92,44 @@ TEST_F(Befehle, PruefenBerichtetWasOeffnenTutUndAendertNichts) {
 }
 
 TEST_F(Befehle, PruefenMeldetAblehnungMitDerMeldungDesPlugins) {
-    const std::size_t versatz = inhalt.size();
-    anhaengen("{\"v\":1,\"sid\":\"fremd\",\"seq\":99,\"zeit\":\"z\",\"art\":\"abgebrochen\"}\n");
-    anhaengen("halb");
-    const Lauf lauf = ausfuehren({"pruefen", journal});
-    EXPECT_EQ(lauf.rueckgabe, 1);
-    Protokoll protokoll;
-    std::string meldung;
-    ASSERT_FALSE(protokoll.oeffnen(journal, meldung));
-    EXPECT_TRUE(enthaelt(meldung, "zwei verschiedene Stromkennungen"));
-    EXPECT_TRUE(enthaelt(lauf.aus, "Meldung:                " + meldung + "\n")) << lauf.aus;
-    const std::size_t zeilen = static_cast<std::size_t>(
-        std::count(inhalt.begin(), inhalt.begin() + static_cast<std::ptrdiff_t>(versatz), '\n'));
-    EXPECT_TRUE(enthaelt(
-        lauf.aus, "Zeile " + std::to_string(zeilen + 1) + ", Byte " + std::to_string(versatz)));
-    EXPECT_EQ(dateiLesen(journal), inhalt);
+    std::string kennung;
+    {
+        Protokoll protokoll;
+        std::string fehler;
+        ASSERT_TRUE(protokoll.oeffnen(journal, fehler)) << fehler;
+        kennung = protokoll.stromkennung;
+    }
+    const std::string vorher = inhalt;
+    const struct {
+        const char* name;
+        std::string sid;
+        std::string seq;
+        std::string_view meldung;
+    } faelle[] = {
+        {"fremde Kennung", "fremd", "99", "zwei verschiedene Stromkennungen"},
+        // Die Zeile ist gut, aber nach ihr kaeme 0: die ganze Datei ist abgelehnt.
+        {"groesste Nummer", kennung, "18446744073709551615", "hat schon ihren groessten Wert"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        inhalt = vorher;
+        const std::size_t versatz = inhalt.size();
+        anhaengen("{\"v\":1,\"sid\":\"" + fall.sid + "\",\"seq\":" + fall.seq +
+                  ",\"zeit\":\"z\",\"art\":\"abgebrochen\"}\n");
+        anhaengen("halb");
+        const Lauf lauf = ausfuehren({"pruefen", journal});
+        EXPECT_EQ(lauf.rueckgabe, 1);
+        Protokoll protokoll;
+        std::string meldung;
+        ASSERT_FALSE(protokoll.oeffnen(journal, meldung));
+        EXPECT_TRUE(enthaelt(meldung, fall.meldung)) << meldung;
+        EXPECT_TRUE(enthaelt(lauf.aus, "Meldung:                " + meldung + "\n")) << lauf.aus;
+        const std::size_t zeilen = static_cast<std::size_t>(std::count(
+            inhalt.begin(), inhalt.begin() + static_cast<std::ptrdiff_t>(versatz), '\n'));
+        EXPECT_TRUE(enthaelt(
+            lauf.aus, "Zeile " + std::to_string(zeilen + 1) + ", Byte " + std::to_string(versatz)));
+        EXPECT_EQ(dateiLesen(journal), inhalt);
+    }
 }
 
 TEST_F(Befehle, PruefenLeerFehltOrdner) {
