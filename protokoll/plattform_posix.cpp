@@ -38,7 +38,7 @@ int dateiOeffnen(const std::string& pfad, Zugriff zugriff, bool& angelegt) {
     angelegt = false;
     const int art = zugriff == Zugriff::lesen ? O_RDONLY : O_RDWR | O_APPEND;
     const int flags = art | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-    for (;;) {
+    for (int versuch = 0; versuch < 2; ++versuch) {
         const int datei = ::open(pfad.c_str(), flags);
         if (datei >= 0 || errno != ENOENT || zugriff == Zugriff::lesen) return datei;
         const int neu = ::open(pfad.c_str(), flags | O_CREAT | O_EXCL, 0666);
@@ -46,6 +46,13 @@ int dateiOeffnen(const std::string& pfad, Zugriff zugriff, bool& angelegt) {
         // Ein anderer hat sie dazwischen angelegt: dann eben die vorhandene.
         if (neu >= 0 || errno != EEXIST) return neu;
     }
+    // Ein Verweis ins Leere sagt immer wieder beides: fehlt (open folgt ihm) und gibt es (O_EXCL
+    // folgt ihm nie). Dann folgt O_CREAT ihm und legt das Ziel an, wenn dessen Ordner besteht.
+    // Ob die Datei dabei entstand, sagt open nicht; ein Festschreiben des Ordners zu viel schadet
+    // nicht.
+    const int datei = ::open(pfad.c_str(), flags | O_CREAT, 0666);
+    angelegt = datei >= 0;
+    return datei;
 }
 
 class PosixPlattform final : public Plattform {

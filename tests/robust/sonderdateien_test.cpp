@@ -36,5 +36,36 @@ TEST(Sonderdatei, PipeUndGeraetWerdenOhneWartenAbgelehnt) {
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
 
+// Ein Verweis ins Leere am Pfad: das Oeffnen folgt ihm wie ein Anhaengen, statt zwischen "fehlt"
+// und "gibt es schon" zu kreisen. Fehlt der Ordner seines Ziels, scheitert es mit Meldung.
+TEST(Sonderdatei, VerweisInsLeereWirdGefolgtOhneZuKreisen) {
+    TempOrdner ordner;
+    std::filesystem::create_directory(ordner.unter("ziele"));
+    const std::string ziel = ordner.unter("ziele") + "/ets2.jsonl";
+    const std::string verweis = ordner.unter("ets2.jsonl");
+    std::filesystem::create_symlink(ziel, verweis);
+    {
+        Protokoll protokoll;
+        std::string fehler;
+        ASSERT_TRUE(protokoll.oeffnen(verweis, fehler)) << fehler;
+        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(verweis));
+    ASSERT_TRUE(std::filesystem::is_regular_file(ziel));
+    Protokoll wieder;
+    std::string fehler;
+    ASSERT_TRUE(wieder.oeffnen(verweis, fehler)) << fehler;
+    EXPECT_EQ(wieder.letzteNummer, 1u);
+    wieder.schliessen();
+
+    const std::string insNichts = ordner.unter("ats.jsonl");
+    std::filesystem::create_symlink(ordner.unter("fehlt") + "/ats.jsonl", insNichts);
+    Protokoll protokoll;
+    EXPECT_FALSE(protokoll.oeffnen(insNichts, fehler));
+    EXPECT_EQ(fehler, "Datei \"" + insNichts + "\" laesst sich nicht zum Anhaengen oeffnen");
+    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(std::filesystem::exists(ordner.unter("fehlt")));
+}
+
 }  // namespace
 }  // namespace fuhrlog::test
