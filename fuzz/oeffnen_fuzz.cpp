@@ -1,6 +1,7 @@
 // Beliebige Bytes als Fahrtenbuch: oeffnen entscheidet wie die reine Durchsicht, eine
 // abgelehnte Datei bleibt Byte fuer Byte, eine angenommene verliert nur den abgerissenen Rest,
 // und nach dem naechsten Datensatz oeffnet sie wieder mit fortgesetzter Nummer und Kennung.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -77,6 +78,40 @@ void fortsetzenPruefen(fuhrlog::Protokoll& protokoll) {
                    nachher.compare(0, vorher.size(), vorher) == 0);
 }
 
+bool gleich(const fuhrlog::Durchsicht& a, const fuhrlog::Durchsicht& b) {
+    return a.stromkennung == b.stromkennung && a.letzteNummer == b.letzteNummer &&
+           a.offenerAuftrag == b.offenerAuftrag && a.datensaetze == b.datensaetze &&
+           a.vollstaendigeLaenge == b.vollstaendigeLaenge && a.gelesen == b.gelesen &&
+           a.fehlerZeile == b.fehlerZeile && a.fehlerVersatz == b.fehlerVersatz &&
+           a.fehlerStelle == b.fehlerStelle && a.lesefehler == b.lesefehler;
+}
+
+// Dieselben Bytes in kleinen Stuecken und aus einer Quelle, die weniger liefert als verlangt:
+// Zeilen ueber Stueckgrenzen, ab ihrem Anfang neu gelesen oder im Fluss, urteilen wie am Stueck.
+void stueckePruefen(std::string_view inhalt, bool intakt, const fuhrlog::Durchsicht& ganz,
+                    const std::string& fehlerGanz) {
+    for (const std::size_t stueck : {std::size_t{3}, std::size_t{64}}) {
+        fuhrlog::Durchsicht teile;
+        std::string fehler;
+        FUHRLOG_SICHER(fuhrlog::durchsehen(inhalt, teile, fehler, {}, stueck) == intakt);
+        FUHRLOG_SICHER(fehler == fehlerGanz);
+        FUHRLOG_SICHER(gleich(ganz, teile));
+    }
+    const fuhrlog::Lesefunktion knapp = [inhalt](std::uint64_t versatz, char* puffer,
+                                                 std::size_t laenge, std::size_t& gelesen) {
+        const std::size_t ab =
+            std::min<std::size_t>(static_cast<std::size_t>(versatz), inhalt.size());
+        gelesen = std::min({laenge, std::size_t{5} + ab % 7, inhalt.size() - ab});
+        inhalt.copy(puffer, gelesen, ab);
+        return true;
+    };
+    fuhrlog::Durchsicht teile;
+    std::string fehler;
+    FUHRLOG_SICHER(fuhrlog::stueckweiseDurchsehen(knapp, teile, fehler, {}, 16) == intakt);
+    FUHRLOG_SICHER(fehler == fehlerGanz);
+    FUHRLOG_SICHER(gleich(ganz, teile));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
@@ -89,6 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const bool intakt = fuhrlog::durchsehen(inhalt, erwartet, erwarteterFehler);
     // Die Durchsicht lehnt die groesste Nummer selbst ab, fuer Plug-in und fahrtenbuch zugleich.
     FUHRLOG_SICHER(!intakt || erwartet.letzteNummer != kGroesste);
+    stueckePruefen(inhalt, intakt, erwartet, erwarteterFehler);
 
     fuhrlog::Protokoll protokoll;
     protokoll.uhr = festeUhr;
