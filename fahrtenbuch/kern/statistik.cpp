@@ -97,11 +97,11 @@ bool uhrzeitGueltig(std::string_view zeit) {
            (zahl(17, '5') || (zeit[17] == '6' && zeit[18] == '0'));
 }
 
-Summen& Statistik::monat(const std::string& zeit) {
+Summen& Statistik::monat(std::string_view zeit) {
     // Die meisten Datensaetze eines Tages fallen in denselben Monat: ein Vergleich des Datums
     // genuegt, solange der ganze Tag sicher in ihm liegt.
     if (letzteSummen_ != nullptr && !sichererTag_.empty() && zeit.size() == 20 &&
-        zeit.compare(0, 10, sichererTag_) == 0 && uhrzeitGueltig(zeit)) {
+        zeit.substr(0, 10) == sichererTag_ && uhrzeitGueltig(zeit)) {
         return *letzteSummen_;
     }
     const auto sekunden = zeitLesen(zeit);
@@ -113,7 +113,7 @@ Summen& Statistik::monat(const std::string& zeit) {
     }
     const std::int64_t tagesanfang = *sekunden - ((*sekunden % kTag) + kTag) % kTag;
     const bool ganzerTag = tagesanfang >= sicherVon_ && tagesanfang + kTag <= sicherBis_;
-    sichererTag_.assign(ganzerTag ? std::string_view(zeit).substr(0, 10) : std::string_view());
+    sichererTag_.assign(ganzerTag ? zeit.substr(0, 10) : std::string_view());
     return *letzteSummen_;
 }
 
@@ -139,6 +139,11 @@ void Statistik::monatsgrenzenSetzen(const Ortszeit& ort) {
 
 void Statistik::spielMerken(const std::string& karte) {
     if (spieleGemischt_) return;
+    // Fast jede "karte" beginnt mit dem schon gemerkten Spiel; dann ist nichts zu tun.
+    if (!spiel_.empty() && karte.starts_with(spiel_) &&
+        (karte.size() == spiel_.size() || karte[spiel_.size()] == '/')) {
+        return;
+    }
     const std::string_view spiel = spielAusKarte(karte);
     if (spiel_.empty()) {
         spiel_.assign(spiel);

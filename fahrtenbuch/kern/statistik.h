@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +84,7 @@ class Statistik {
     Zusammenfassung ergebnis(std::size_t rangplaetze = 5) const;
 
   private:
-    Summen& monat(const std::string& zeit);
+    Summen& monat(std::string_view zeit);
     void spielMerken(const std::string& karte);
     void monatsgrenzenSetzen(const Ortszeit& ort);
 
