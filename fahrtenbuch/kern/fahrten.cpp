@@ -67,18 +67,21 @@ class Leser {
     void zeile(const GeleseneZeile& gelesen) {
         const std::string& zeit = gelesen.felder.zeit.text;
         if (lesung_.ersteZeit.empty()) lesung_.ersteZeit = zeit;
-        lesung_.letzteZeit = zeit;
         const std::string& art = gelesen.kopf.art;
         if (art == artAuftrag) {
             auftrag(gelesen, zeit);
+            letzteZeit_ = &offen_.angenommen;
         } else if (art == artAbgeliefert || art == artAbgebrochen) {
-            abschluss(gelesen, zeit, art == artAbgeliefert);
+            letzteZeit_ = &abschluss(gelesen, zeit, art == artAbgeliefert).beendet;
         } else {
             ++lesung_.andereArten[art];
+            andereZeit_ = zeit;
+            letzteZeit_ = &andereZeit_;
         }
     }
 
     void beenden() {
+        if (letzteZeit_ != nullptr) lesung_.letzteZeit = *letzteZeit_;
         if (!istOffen_) return;
         lesung_.offenerAuftrag = offen_;
         melden(offen_);
@@ -103,7 +106,8 @@ class Leser {
         offen_.auftragZeile = gelesen.zeile;
     }
 
-    void abschluss(const GeleseneZeile& gelesen, const std::string& zeit, bool abgeliefert) {
+    const Fahrt& abschluss(const GeleseneZeile& gelesen, const std::string& zeit,
+                           bool abgeliefert) {
         Fahrt& fahrt = istOffen_ ? offen_ : ohneAuftrag_;
         if (!istOffen_) zuruecksetzen(ohneAuftrag_, false);
         istOffen_ = false;
@@ -118,6 +122,7 @@ class Leser {
             fahrt.werte.schadenProzent = kommazahl(felder.schadenProzent);
         }
         melden(fahrt);
+        return fahrt;
     }
 
     void melden(const Fahrt& fahrt) {
@@ -129,6 +134,9 @@ class Leser {
     Fahrt offen_;
     bool istOffen_ = false;
     Fahrt ohneAuftrag_;
+    // Die Zeit der letzten Zeile steht schon in einer Fahrt; kopiert wird sie erst am Ende.
+    const std::string* letzteZeit_ = nullptr;
+    std::string andereZeit_;
 };
 
 }  // namespace
