@@ -1,6 +1,7 @@
 #include "fahrtenbuch/kern/statistik.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 namespace fuhrlog {
@@ -86,6 +87,8 @@ Statistik::Statistik() : zone_(kUtc) {}
 
 Statistik::Statistik(const Zeitzone& zone) : zone_(zone) {}
 
+namespace {
+
 // Die Uhrzeit "Thh:mm:ssZ" hinter einem Datum, das schon einmal gueltig gelesen wurde.
 bool uhrzeitGueltig(std::string_view zeit) {
     const auto zahl = [zeit](std::size_t stelle, char hoechstens) {
@@ -97,11 +100,18 @@ bool uhrzeitGueltig(std::string_view zeit) {
            (zahl(17, '5') || (zeit[17] == '6' && zeit[18] == '0'));
 }
 
+// Das Datum "JJJJ-MM-TT" vorn in zeit gleich tag: zehn feste Bytes, ohne allgemeinen Vergleich.
+bool tagGleich(std::string_view zeit, const std::string& tag) {
+    return tag.size() == 10 && zeit.size() >= 10 && std::memcmp(zeit.data(), tag.data(), 10) == 0;
+}
+
+}  // namespace
+
 Summen& Statistik::monat(std::string_view zeit) {
     // Die meisten Datensaetze eines Tages fallen in denselben Monat: ein Vergleich des Datums
     // genuegt, solange der ganze Tag sicher in ihm liegt.
-    if (letzteSummen_ != nullptr && !sichererTag_.empty() && zeit.size() == 20 &&
-        zeit.substr(0, 10) == sichererTag_ && uhrzeitGueltig(zeit)) {
+    if (letzteSummen_ != nullptr && zeit.size() == 20 && tagGleich(zeit, sichererTag_) &&
+        uhrzeitGueltig(zeit)) {
         return *letzteSummen_;
     }
     const auto sekunden = zeitLesen(zeit);
