@@ -2,10 +2,12 @@
 // Schreiber des Plug-ins. Ziel: bericht kostet hoechstens das 1,3-fache des Oeffnens.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/tests/beispiel.h"
@@ -38,8 +40,20 @@ void bericht(benchmark::State& zustand) {
 
 }  // namespace
 
+// Fremde Last trifft beide Wege gleich, wenn sich ihre Wiederholungen abwechseln; sie verlaengert
+// eine Messung nur, daher zaehlt neben dem Median das Minimum.
+namespace {
+double kleinste(const std::vector<double>& werte) {
+    return *std::min_element(werte.begin(), werte.end());
+}
+}  // namespace
+
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> argumente(argv, argv + argc);
+    char abwechselnd[] = "--benchmark_enable_random_interleaving=true";
+    argumente.insert(argumente.begin() + 1, abwechselnd);
+    int anzahl = static_cast<int>(argumente.size());
+    benchmark::Initialize(&anzahl, argumente.data());
     gPfad = (std::filesystem::temp_directory_path() / "fahrtenbuch-benchmark.jsonl").string();
     {
         const std::string inhalt =
@@ -56,10 +70,12 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("Protokoll_oeffnen", oeffnen)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
+        ->ComputeStatistics("min", kleinste)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("fahrtenbuch_bericht", bericht)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
+        ->ComputeStatistics("min", kleinste)
         ->ReportAggregatesOnly(true);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
