@@ -174,6 +174,40 @@ TEST(FahrtenLesen, StimmtMitDurchsehenUeberein) {
     EXPECT_EQ(fahrten.back().ausgang, Ausgang::offen);
 }
 
+// Die Zeit der letzten brauchbaren Zeile, gleich welcher Art sie ist und was ihr folgt.
+TEST(FahrtenLesen, LetzteZeitIstDieDerLetztenBrauchbarenZeile) {
+    const auto um = [](std::string text, std::string_view uhrzeit) {
+        return text.replace(text.find("04:05:06"), 8, uhrzeit);
+    };
+    const std::string zwei =
+        um(auftragZeile(1, "A"), "01:00:00") + um(auftragZeile(2, "B"), "02:00:00");
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        std::string letzte;
+    };
+    const Fall faelle[] = {
+        {"offener Auftrag", zwei, "2026-02-03T02:00:00Z"},
+        {"Abschluss", zwei + um(zeile(3, "abgebrochen"), "03:00:00"), "2026-02-03T03:00:00Z"},
+        {"Abschluss ohne Auftrag",
+         zwei + um(zeile(3, "abgebrochen"), "03:00:00") + um(zeile(4, "abgebrochen"), "04:00:00"),
+         "2026-02-03T04:00:00Z"},
+        {"fremde Art", zwei + um(zeile(3, "tanken"), "03:00:00"), "2026-02-03T03:00:00Z"},
+        {"Auftrag nach fremder Art",
+         zwei + um(zeile(3, "tanken"), "03:00:00") + um(auftragZeile(4, "C"), "04:00:00"),
+         "2026-02-03T04:00:00Z"},
+        {"abgelehnt", zwei + um(zeile(2, "abgebrochen"), "03:00:00"), "2026-02-03T02:00:00Z"},
+        {"leer", "", ""},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Lesung lesung;
+        alleFahrten(fall.inhalt, lesung);
+        EXPECT_EQ(lesung.letzteZeit, fall.letzte);
+        EXPECT_EQ(lesung.ersteZeit, fall.inhalt.empty() ? "" : "2026-02-03T01:00:00Z");
+    }
+}
+
 TEST(FahrtenLesen, LeereUndZerrisseneDateien) {
     Lesung lesung;
     EXPECT_TRUE(alleFahrten("", lesung).empty());
