@@ -32,15 +32,6 @@ if(EXISTS "${FALL}/einstellungen.cmake")
   include("${FALL}/einstellungen.cmake")
 endif()
 
-# Ein frischer Benutzerordner je Lauf, nie der echte.
-file(REMOVE_RECURSE "${ARBEIT}")
-set(heim "${ARBEIT}/heim")
-set(spielordner "${heim}/.fuhrlog/spiel")
-file(MAKE_DIRECTORY "${heim}")
-if(IS_DIRECTORY "${FALL}/vorher")
-  file(COPY "${FALL}/vorher/" DESTINATION "${spielordner}")
-endif()
-
 # Wie das Plug-in einen Ordner sieht: unter wine ueber das Laufwerk Z:, mit Backslashes.
 function(plugin_sicht pfad ergebnis)
   if(PLATTFORM STREQUAL "windows")
@@ -48,6 +39,9 @@ function(plugin_sicht pfad ergebnis)
   endif()
   set(${ergebnis} "${pfad}" PARENT_SCOPE)
 endfunction()
+
+set(heim "${ARBEIT}/heim")
+set(spielordner "${heim}/.fuhrlog/spiel")
 set(anderes_heim "${ARBEIT}/anderes-heim")
 plugin_sicht("${heim}" heim_plugin)
 plugin_sicht("${anderes_heim}" anderes_heim_plugin)
@@ -63,7 +57,6 @@ set(ordner "${heim_plugin}${t}.fuhrlog${t}spiel${t}")
 if(ohne_heim)
   set(umgebung --entferne USERPROFILE --entferne HOME)
 elseif(auch_home)
-  file(MAKE_DIRECTORY "${anderes_heim}")
   set(umgebung --setze "USERPROFILE=${heim_plugin}" --setze "HOME=${anderes_heim_plugin}")
 elseif(PLATTFORM STREQUAL "windows")
   set(umgebung --setze "USERPROFILE=${heim_plugin}" --entferne HOME)
@@ -71,12 +64,33 @@ else()
   set(umgebung --entferne USERPROFILE --setze "HOME=${heim_plugin}")
 endif()
 
-execute_process(
-  COMMAND ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${skript}"
-  WORKING_DIRECTORY "${FALL}"
-  RESULT_VARIABLE rc
-  OUTPUT_VARIABLE ausgabe
-  ERROR_VARIABLE fehlerausgabe)
+# Jeder Lauf beginnt in einem frischen Benutzerordner, nie dem echten, mit den Dateien aus
+# vorher/.
+macro(fall_spielen)
+  file(REMOVE_RECURSE "${ARBEIT}")
+  file(MAKE_DIRECTORY "${heim}")
+  if(IS_DIRECTORY "${FALL}/vorher")
+    file(COPY "${FALL}/vorher/" DESTINATION "${spielordner}")
+  endif()
+  if(auch_home)
+    file(MAKE_DIRECTORY "${anderes_heim}")
+  endif()
+  execute_process(
+    COMMAND ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${skript}"
+    WORKING_DIRECTORY "${FALL}"
+    RESULT_VARIABLE rc
+    OUTPUT_VARIABLE ausgabe
+    ERROR_VARIABLE fehlerausgabe)
+endmacro()
+
+fall_spielen()
+# wine64 stirbt selten erst beim Beenden, nach dem Windows-Programm, an einer Zusicherung in
+# ld.so (Wettlauf in wine mit glibc, nicht im Wirt oder Plug-in). Dann den Fall einmal von vorn.
+if(PLATTFORM STREQUAL "windows" AND fehlerausgabe MATCHES
+                                    "Inconsistency detected by ld\\.so: dl-fini\\.c")
+  message(STATUS "wine brach beim Beenden in ld.so ab; der Fall laeuft noch einmal von vorn")
+  fall_spielen()
+endif()
 
 set(fehlschlaege "")
 
