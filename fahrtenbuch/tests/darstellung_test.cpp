@@ -7,6 +7,7 @@
 #include "fahrtenbuch/darstellung/text.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/tests/beispiel.h"
+#include "fahrtenbuch/tests/fester_versatz.h"
 
 namespace fuhrlog {
 namespace {
@@ -191,18 +192,7 @@ TEST(Text, BerichtZeigtSummenMonateUndRanglisten) {
 }
 
 // Eine Zone mit festem Abstand zu UTC, unabhaengig vom Rechner.
-class FesterVersatz final : public Zeitzone {
-  public:
-    explicit FesterVersatz(int minuten) : minuten_(minuten) {}
-    Ortszeit zerlegen(std::int64_t sekunden) const override {
-        Ortszeit ort = utcZerlegen(sekunden + minuten_ * 60);
-        ort.versatzMinuten = minuten_;
-        return ort;
-    }
-
-  private:
-    int minuten_;
-};
+using test::FesterVersatz;
 
 TEST(Zahlen, MehrzahlBetragUndDatum) {
     EXPECT_EQ(mitZahl(0, "Ablieferung", "Ablieferungen"), "0 Ablieferungen");

@@ -6,6 +6,8 @@
 #include <limits>
 #include <map>
 
+#include "fahrtenbuch/tests/fester_versatz.h"
+
 namespace fuhrlog {
 namespace {
 
@@ -104,18 +106,7 @@ TEST(Statistik, SummenSaettigenStattUeberzulaufen) {
 }
 
 // Eine Zone mit festem Abstand zu UTC, unabhaengig vom Rechner.
-class FesterVersatz final : public Zeitzone {
-  public:
-    explicit FesterVersatz(int minuten) : minuten_(minuten) {}
-    Ortszeit zerlegen(std::int64_t sekunden) const override {
-        Ortszeit ort = utcZerlegen(sekunden + minuten_ * 60);
-        ort.versatzMinuten = minuten_;
-        return ort;
-    }
-
-  private:
-    int minuten_;
-};
+using test::FesterVersatz;
 
 TEST(Statistik, MonatInDerZoneNurAusGueltigerZeit) {
     const UtcZone utc;
