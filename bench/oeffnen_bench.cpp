@@ -98,19 +98,21 @@ void paarweise(benchmark::State& zustand, const Weg& fahrtenbuch, const Weg& gru
     zustand.counters["verhaeltnis"] = fahrtenbuchSekunden / grundlinieSekunden;
 }
 
-// Vor beiden Wegen liegt derselbe Rest frisch auf dem Geraet, ausserhalb der Zeit.
+// Vor jedem Weg liegt derselbe Rest frisch auf dem Geraet, ausserhalb der Zeit.
+template <typename Messen>
+auto mitRest(const Vorlage& vorlage, Messen messen) {
+    return [&vorlage, messen](double& sekunden, std::string& fehler) {
+        if (!restErneuern(vorlage)) {
+            fehler = "Rest laesst sich nicht wiederherstellen";
+            return false;
+        }
+        return messen(vorlage, sekunden, fehler);
+    };
+}
+
 void oeffnenPaarweise(benchmark::State& zustand) {
     const Vorlage& vorlage = bench::vorlage(static_cast<std::uint64_t>(zustand.range(0)));
-    const auto mitRest = [&vorlage](auto messen) {
-        return [&vorlage, messen](double& sekunden, std::string& fehler) {
-            if (!restErneuern(vorlage)) {
-                fehler = "Rest laesst sich nicht wiederherstellen";
-                return false;
-            }
-            return messen(vorlage, sekunden, fehler);
-        };
-    };
-    paarweise(zustand, mitRest(einmalOeffnen), mitRest(einmalGrundlinie));
+    paarweise(zustand, mitRest(vorlage, einmalOeffnen), mitRest(vorlage, einmalGrundlinie));
     zustand.counters["datensaetze"] = static_cast<double>(vorlage.inhalt.datensaetze);
     zustand.counters["bytes"] =
         static_cast<double>(vorlage.inhalt.vollstaendigeLaenge + vorlage.inhalt.rest.size());
@@ -119,16 +121,7 @@ void oeffnenPaarweise(benchmark::State& zustand) {
 // Oeffnen gegen die fruehere Grundlinie, damit beide Boeden nebeneinander stehen.
 void parsenPaarweise(benchmark::State& zustand) {
     const Vorlage& vorlage = bench::vorlage(static_cast<std::uint64_t>(zustand.range(0)));
-    const auto mitRest = [&vorlage](auto messen) {
-        return [&vorlage, messen](double& sekunden, std::string& fehler) {
-            if (!restErneuern(vorlage)) {
-                fehler = "Rest laesst sich nicht wiederherstellen";
-                return false;
-            }
-            return messen(vorlage, sekunden, fehler);
-        };
-    };
-    paarweise(zustand, mitRest(einmalOeffnen), mitRest(einmalParsen));
+    paarweise(zustand, mitRest(vorlage, einmalOeffnen), mitRest(vorlage, einmalParsen));
 }
 
 // Ohne Datei: wie viel des Abstands der Kern selbst kostet und wie viel Lesen und Abschneiden.

@@ -29,4 +29,11 @@ inline std::string schonOffen(const std::string& pfad) {
            "starten, dann das Spiel neu starten.";
 }
 
+// Eine Pipe oder ein Geraet am Pfad des Fahrtenbuchs.
+inline std::string keineGewoehnlicheDatei(const std::string& pfad) {
+    return "Datei \"" + pfad +
+           "\" ist keine gewoehnliche Datei (etwa eine Pipe oder ein Geraet) und wird nicht "
+           "gelesen.";
+}
+
 }  // namespace fuhrlog::test

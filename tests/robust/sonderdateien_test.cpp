@@ -7,16 +7,11 @@
 #include <string>
 
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/tempordner.h"
 
 namespace fuhrlog::test {
 namespace {
-
-std::string keineDatei(const std::string& pfad) {
-    return "Datei \"" + pfad +
-           "\" ist keine gewoehnliche Datei (etwa eine Pipe oder ein Geraet) und wird nicht "
-           "gelesen.";
-}
 
 TEST(Sonderdatei, PipeUndGeraetWerdenOhneWartenAbgelehnt) {
     TempOrdner ordner;
@@ -30,7 +25,7 @@ TEST(Sonderdatei, PipeUndGeraetWerdenOhneWartenAbgelehnt) {
         // Eine Pipe ohne Schreiber liesse ein blockierendes Oeffnen hier ewig warten, /dev/zero
         // ein Lesen bis zum Ende.
         EXPECT_FALSE(protokoll.oeffnen(pfad, fehler));
-        EXPECT_EQ(fehler, keineDatei(pfad));
+        EXPECT_EQ(fehler, keineGewoehnlicheDatei(pfad));
         EXPECT_EQ(protokoll.senke, nullptr);
     }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));

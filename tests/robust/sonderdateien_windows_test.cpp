@@ -7,15 +7,10 @@
 
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/meldungen.h"
 
 namespace fuhrlog::test {
 namespace {
-
-std::string keineDatei(const std::string& pfad) {
-    return "Datei \"" + pfad +
-           "\" ist keine gewoehnliche Datei (etwa eine Pipe oder ein Geraet) und wird nicht "
-           "gelesen.";
-}
 
 TEST(Sonderdatei, GeraetUndPipeWerdenOhneLesenAbgelehnt) {
     const std::string pipe = "\\\\.\\pipe\\fuhrlog-test-" + std::to_string(::GetCurrentProcessId());
@@ -25,7 +20,7 @@ TEST(Sonderdatei, GeraetUndPipeWerdenOhneLesenAbgelehnt) {
     Protokoll protokoll;
     std::string fehler;
     EXPECT_FALSE(protokoll.oeffnen("NUL", fehler));
-    EXPECT_EQ(fehler, keineDatei("NUL"));
+    EXPECT_EQ(fehler, keineGewoehnlicheDatei("NUL"));
     EXPECT_EQ(protokoll.senke, nullptr);
     // Ueber "\\.\pipe" legt oeffnen keinen Ordner an; die Naht selbst lehnt die Pipe ab.
     std::FILE* datei = nullptr;
