@@ -18,15 +18,6 @@ std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
 const UtcZone kUtc;
 constexpr std::int64_t kTag = 86400;
 
-void zaehlen(std::unordered_map<std::string, std::size_t>& tabelle, const std::string& name) {
-    const auto eintrag = tabelle.find(name);
-    if (eintrag != tabelle.end()) {
-        ++eintrag->second;
-    } else {
-        tabelle.emplace(name, 1);
-    }
-}
-
 void abschlussZaehlen(Summen& summen, const Fahrt& fahrt) {
     if (fahrt.ausgang == Ausgang::abgebrochen) {
         ++summen.abgebrochen;
@@ -100,20 +91,20 @@ bool uhrzeitGueltig(std::string_view zeit) {
            (zahl(17, '5') || (zeit[17] == '6' && zeit[18] == '0'));
 }
 
-// Das Datum "JJJJ-MM-TT" vorn in zeit gleich tag: zehn feste Bytes, ohne allgemeinen Vergleich.
-bool tagGleich(std::string_view zeit, const std::string& tag) {
-    return tag.size() == 10 && zeit.size() >= 10 && std::memcmp(zeit.data(), tag.data(), 10) == 0;
-}
-
 }  // namespace
 
 Summen& Statistik::monat(std::string_view zeit) {
     // Die meisten Datensaetze eines Tages fallen in denselben Monat: ein Vergleich des Datums
     // genuegt, solange der ganze Tag sicher in ihm liegt.
-    if (letzteSummen_ != nullptr && zeit.size() == 20 && tagGleich(zeit, sichererTag_) &&
+    if (letzteSummen_ != nullptr && zeit.size() == 20 && tagSicher_ &&
+        std::memcmp(zeit.data(), sichererTag_.data(), sichererTag_.size()) == 0 &&
         uhrzeitGueltig(zeit)) {
         return *letzteSummen_;
     }
+    return monatSuchen(zeit);
+}
+
+Summen& Statistik::monatSuchen(std::string_view zeit) {
     const auto sekunden = zeitLesen(zeit);
     if (!sekunden) return monate_[std::string(kUnbekannterMonat)];
     if (letzteSummen_ == nullptr || *sekunden < sicherVon_ || *sekunden >= sicherBis_) {
@@ -122,8 +113,8 @@ Summen& Statistik::monat(std::string_view zeit) {
         monatsgrenzenSetzen(ort);
     }
     const std::int64_t tagesanfang = *sekunden - ((*sekunden % kTag) + kTag) % kTag;
-    const bool ganzerTag = tagesanfang >= sicherVon_ && tagesanfang + kTag <= sicherBis_;
-    sichererTag_.assign(ganzerTag ? zeit.substr(0, 10) : std::string_view());
+    tagSicher_ = tagesanfang >= sicherVon_ && tagesanfang + kTag <= sicherBis_;
+    if (tagSicher_) zeit.copy(sichererTag_.data(), sichererTag_.size());
     return *letzteSummen_;
 }
 
@@ -147,13 +138,20 @@ void Statistik::monatsgrenzenSetzen(const Ortszeit& ort) {
     sicherBis_ = imMonat(ende - 1) && !imMonat(ende) ? ende : ende - kTag;
 }
 
-void Statistik::spielMerken(const std::string& karte) {
-    if (spieleGemischt_) return;
-    // Fast jede "karte" beginnt mit dem schon gemerkten Spiel; dann ist nichts zu tun.
-    if (!spiel_.empty() && karte.starts_with(spiel_) &&
-        (karte.size() == spiel_.size() || karte[spiel_.size()] == '/')) {
-        return;
+// Fast jede "karte" beginnt mit dem schon gemerkten Spiel und einem "/"; dann ist nichts zu tun.
+bool Statistik::spielBekannt(std::string_view karte) const {
+    const std::size_t laenge = spiel_.size();
+    if (spieleGemischt_) return true;
+    if (laenge == 0 || karte.size() < laenge) return false;
+    if (karte.size() > laenge && karte[laenge] != '/') return false;
+    // Das Spiel ist kurz: Byte fuer Byte ist billiger als ein Aufruf von memcmp.
+    for (std::size_t i = 0; i < laenge; ++i) {
+        if (karte[i] != spiel_[i]) return false;
     }
+    return true;
+}
+
+void Statistik::spielMerken(std::string_view karte) {
     const std::string_view spiel = spielAusKarte(karte);
     if (spiel_.empty()) {
         spiel_.assign(spiel);
@@ -166,10 +164,9 @@ void Statistik::aufnehmen(const Fahrt& fahrt) {
     if (fahrt.mitAuftrag) {
         auftragZaehlen(gesamt_, fahrt);
         auftragZaehlen(monat(fahrt.angenommen), fahrt);
-        schluessel_.assign(fahrt.von).append(kStreckenTrenner).append(fahrt.nach);
-        zaehlen(strecken_, schluessel_);
-        zaehlen(ladungen_, fahrt.ladung);
-        spielMerken(fahrt.karte);
+        strecken_.zaehlen(fahrt.von, fahrt.nach);
+        ladungen_.zaehlen(fahrt.ladung);
+        if (!spielBekannt(fahrt.karte)) spielMerken(fahrt.karte);
     }
     if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
         abschlussZaehlen(gesamt_, fahrt);
@@ -188,8 +185,8 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
                   if (aUnbekannt != bUnbekannt) return bUnbekannt;
                   return a.monat < b.monat;
               });
-    zusammenfassung.strecken = rangliste(strecken_, rangplaetze);
-    zusammenfassung.ladungen = rangliste(ladungen_, rangplaetze);
+    zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
+    zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);
     if (!spieleGemischt_) zusammenfassung.spiel = spiel_;
     return zusammenfassung;
 }

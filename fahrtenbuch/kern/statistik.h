@@ -1,6 +1,7 @@
 // Zusammenfassung der Fahrten: Zaehler, Summen, Monate und die haeufigsten Strecken und Ladungen.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/namenszaehler.h"
 #include "fahrtenbuch/kern/zeit.h"
 
 namespace fuhrlog {
@@ -85,22 +87,24 @@ class Statistik {
 
   private:
     Summen& monat(std::string_view zeit);
-    void spielMerken(const std::string& karte);
+    Summen& monatSuchen(std::string_view zeit);
+    bool spielBekannt(std::string_view karte) const;
+    void spielMerken(std::string_view karte);
     void monatsgrenzenSetzen(const Ortszeit& ort);
 
     const Zeitzone& zone_;
     Summen gesamt_;
     std::unordered_map<std::string, Summen> monate_;
-    std::unordered_map<std::string, std::size_t> strecken_;
-    std::unordered_map<std::string, std::size_t> ladungen_;
+    Namenszaehler strecken_;
+    Namenszaehler ladungen_;
     // Die meisten Datensaetze folgen im selben Monat aufeinander: zwischen sicherVon_ und
     // sicherBis_ (UTC) gehoert jeder Zeitpunkt zu letzteSummen_.
     Summen* letzteSummen_ = nullptr;
     std::int64_t sicherVon_ = 0;
     std::int64_t sicherBis_ = 0;
-    // Das Datum "JJJJ-MM-TT" eines UTC-Tages, der ganz in diesem Bereich liegt; sonst leer.
-    std::string sichererTag_;
-    std::string schluessel_;
+    // Das Datum "JJJJ-MM-TT" eines UTC-Tages, der ganz in diesem Bereich liegt, falls tagSicher_.
+    std::array<char, 10> sichererTag_{};
+    bool tagSicher_ = false;
     std::string spiel_;
     bool spieleGemischt_ = false;
 };
