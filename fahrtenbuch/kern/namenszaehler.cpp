@@ -1,6 +1,7 @@
 #include "fahrtenbuch/kern/namenszaehler.h"
 
 #include <bit>
+#include <charconv>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -71,7 +72,18 @@ void Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
 }
 
 void Namenszaehler::langZaehlen(std::string_view erster, std::string_view zweiter) {
-    ++lange_[{std::string(erster), std::string(zweiter)}];
+    // Die Laenge des ersten Teils vorn haelt ("ab", "c") und ("a", "bc") auseinander; der Puffer
+    // bleibt, so fordert auch ein langer Name nur beim ersten Mal Speicher an.
+    langerSchluessel_.assign(std::to_string(erster.size()))
+        .append(1, ':')
+        .append(erster)
+        .append(zweiter);
+    const auto eintrag = lange_.find(langerSchluessel_);
+    if (eintrag != lange_.end()) {
+        ++eintrag->second;
+    } else {
+        lange_.emplace(langerSchluessel_, 1);
+    }
 }
 
 void Namenszaehler::neuerEintrag(std::size_t platz, const Kurzschluessel& schluessel) {
@@ -110,7 +122,14 @@ std::unordered_map<std::string, std::size_t> Namenszaehler::nachNamen(
         zaehlen(std::string_view(teile[0], s.laengen >> 8),
                 std::string_view(teile[1], s.laengen & 0xff), eintrag.anzahl);
     }
-    for (const auto& [paar, anzahl] : lange_) zaehlen(paar.first, paar.second, anzahl);
+    for (const auto& [schluessel, anzahl] : lange_) {
+        const std::string_view text = schluessel;
+        const std::size_t trenner = text.find(':');
+        std::size_t laenge = 0;
+        std::from_chars(text.data(), text.data() + trenner, laenge);
+        const std::string_view teile = text.substr(trenner + 1);
+        zaehlen(teile.substr(0, laenge), teile.substr(laenge), anzahl);
+    }
     return namen;
 }
 

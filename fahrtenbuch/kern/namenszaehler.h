@@ -5,11 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 namespace fuhrlog {
@@ -50,8 +48,9 @@ class Namenszaehler {
     std::vector<std::uint32_t> plaetze_ = std::vector<std::uint32_t>(64, 0);
     // 64 minus die Zweierpotenz der Groesse: der erste Platz sind die oberen Bits des Streuwerts.
     int verschiebung_ = 58;
-    // Die seltenen Namen mit einem laengeren Teil.
-    std::map<std::pair<std::string, std::string>, std::size_t> lange_;
+    // Die seltenen Namen mit einem laengeren Teil, unter "Laenge des ersten:erster zweiter".
+    std::unordered_map<std::string, std::size_t> lange_;
+    std::string langerSchluessel_;
 };
 
 }  // namespace fuhrlog

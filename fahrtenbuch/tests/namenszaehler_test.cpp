@@ -19,7 +19,7 @@ using Zahlen = std::unordered_map<std::string, std::size_t>;
 TEST(Namenszaehler, ZaehltWieEineEinfacheTabelle) {
     std::mt19937 zufall(20261223);
     const auto name = [&zufall] {
-        const std::size_t laenge = zufall() % (Namenszaehler::kKurz + 4);
+        const std::size_t laenge = zufall() % (Namenszaehler::kKurz + 12);
         std::string text(laenge, '\0');
         // Wenige Zeichen, damit sich Namen oft nur an einer Stelle unterscheiden.
         for (char& zeichen : text) zeichen = "ab\0\xff"[zufall() % 4];
@@ -48,16 +48,23 @@ TEST(Namenszaehler, PaareMitGleichemNamenZaehlenZusammen) {
     strecken.zaehlen("A", "B - C");
     strecken.zaehlen("ab", "c");
     strecken.zaehlen("a", "bc");
-    EXPECT_EQ(strecken.nachNamen(" - "), (Zahlen{{"A - B - C", 3}, {"ab - c", 1}, {"a - bc", 1}}));
+    // Dasselbe mit Teilen, die nicht mehr in feste Woerter passen.
+    const std::string lang(Namenszaehler::kKurz, 'x');
+    strecken.zaehlen(lang + "ab", "c");
+    strecken.zaehlen(lang + "a", "bc");
+    EXPECT_EQ(strecken.nachNamen(" - "), (Zahlen{{"A - B - C", 3},
+                                                 {"ab - c", 1},
+                                                 {"a - bc", 1},
+                                                 {lang + "ab - c", 1},
+                                                 {lang + "a - bc", 1}}));
 
     Namenszaehler ladungen;
-    const std::string lang(Namenszaehler::kKurz + 1, 'x');
-    for (const std::string& ladung : {std::string("Holz"), lang, std::string("Holz"), lang,
-                                      std::string(), std::string(1, '\0')}) {
+    for (const std::string& ladung : {std::string("Holz"), lang + "y", std::string("Holz"),
+                                      lang + "y", std::string(), std::string(1, '\0')}) {
         ladungen.zaehlen(ladung);
     }
     EXPECT_EQ(ladungen.nachNamen({}),
-              (Zahlen{{"Holz", 2}, {lang, 2}, {"", 1}, {std::string(1, '\0'), 1}}));
+              (Zahlen{{"Holz", 2}, {lang + "y", 2}, {"", 1}, {std::string(1, '\0'), 1}}));
 }
 
 }  // namespace
