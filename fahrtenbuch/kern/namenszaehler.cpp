@@ -124,10 +124,10 @@ std::unordered_map<std::string, std::size_t> Namenszaehler::nachNamen(
     }
     for (const auto& [schluessel, anzahl] : lange_) {
         const std::string_view text = schluessel;
-        const std::size_t trenner = text.find(':');
+        const std::size_t doppelpunkt = text.find(':');
         std::size_t laenge = 0;
-        std::from_chars(text.data(), text.data() + trenner, laenge);
-        const std::string_view teile = text.substr(trenner + 1);
+        std::from_chars(text.data(), text.data() + doppelpunkt, laenge);
+        const std::string_view teile = text.substr(doppelpunkt + 1);
         zaehlen(teile.substr(0, laenge), teile.substr(laenge), anzahl);
     }
     return namen;
