@@ -2,7 +2,7 @@
 add_library(fuhrlog_schalter INTERFACE)
 # Der ganze Baum ist auch unter diesen sauber, mit g++, mingw und clang.
 target_compile_options(fuhrlog_schalter INTERFACE -Wall -Wextra -Wpedantic
-  -Wconversion -Wsign-conversion -Wold-style-cast)
+  -Wconversion -Wsign-conversion -Wold-style-cast -Wshadow)
 if(FUHRLOG_WERROR)
   target_compile_options(fuhrlog_schalter INTERFACE -Werror)
 endif()

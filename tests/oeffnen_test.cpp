@@ -164,16 +164,16 @@ TEST_F(Oeffnen, UnbrauchbareDateiBleibtByteFuerByteUnberuehrt) {
         SCOPED_TRACE(fall.name);
         dateiSchreiben(pfad, fall.inhalt);
         test::StoerPlattform zaehler;
-        Protokoll protokoll;
-        altlastSetzen(protokoll);
+        Protokoll frisch;
+        altlastSetzen(frisch);
         fehler = "alt";
-        EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, zaehler));
+        EXPECT_FALSE(frisch.oeffnen(pfad, fehler, zaehler));
         EXPECT_EQ(fehler, fall.meldung);
         EXPECT_EQ(dateiLesen(pfad), fall.inhalt);
         EXPECT_EQ(zaehler.anzahl(Aufruf::kuerzen), 0u);
         // Einmal geoeffnet, gelesen, nichts abgeschnitten.
         EXPECT_EQ(zaehler.anzahl(Aufruf::journalOeffnen), 1u);
-        erwarteGeschlossenUndZurueckgesetzt(protokoll);
+        erwarteGeschlossenUndZurueckgesetzt(frisch);
     }
 }
 
@@ -251,11 +251,11 @@ TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
             dateiSchreiben(pfadNeu, *fall.vorher);
         }
         test::StoerPlattform stoer;
-        Protokoll protokoll;
+        Protokoll frisch;
         stoer.scheitern(fall.aufruf, fall.k);
-        EXPECT_FALSE(protokoll.oeffnen(pfadNeu, fehler, stoer));
+        EXPECT_FALSE(frisch.oeffnen(pfadNeu, fehler, stoer));
         EXPECT_EQ(fehler, fall.meldung);
-        EXPECT_EQ(protokoll.senke.get(), nullptr);
+        EXPECT_EQ(frisch.senke.get(), nullptr);
         EXPECT_EQ(std::filesystem::exists(pfadNeu), fall.nachher.has_value());
         if (fall.nachher) {
             EXPECT_EQ(dateiLesen(pfadNeu), *fall.nachher);
@@ -272,9 +272,8 @@ TEST_F(Oeffnen, WaehrendDesLesensVeraenderteDateiBleibtUnberuehrt) {
     // Nach dem Lesen bis zum Ende, vor dem Abschneiden.
     plattform.waehrendDesLesensAnhaengen(2, pfad, fremd);
     EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
-    EXPECT_EQ(fehler, "Die Datei hat sich beim Lesen geaendert (" +
-                          std::to_string(vorher.size()) + " Bytes gelesen, jetzt " +
-                          std::to_string(vorher.size() + fremd.size()) +
+    EXPECT_EQ(fehler, "Die Datei hat sich beim Lesen geaendert (" + std::to_string(vorher.size()) +
+                          " Bytes gelesen, jetzt " + std::to_string(vorher.size() + fremd.size()) +
                           "). Es wird nichts geschrieben und nichts geaendert.");
     EXPECT_EQ(plattform.anzahl(Aufruf::kuerzen), 0u);
     EXPECT_EQ(dateiLesen(pfad), vorher + fremd);
@@ -351,24 +350,24 @@ TEST_F(Oeffnen, IntakterStromWirdFortgesetzt) {
         SCOPED_TRACE(fall.name);
         dateiSchreiben(pfad, fall.vorher);
         test::StoerPlattform zaehler;
-        Protokoll protokoll;
-        altlastSetzen(protokoll);
+        Protokoll frisch;
+        altlastSetzen(frisch);
         fehler = "unberuehrt";
-        ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, zaehler)) << fehler;
+        ASSERT_TRUE(frisch.oeffnen(pfad, fehler, zaehler)) << fehler;
         EXPECT_EQ(fehler, "unberuehrt");
         EXPECT_EQ(dateiLesen(pfad), fall.nachher);
         EXPECT_EQ(zaehler.anzahl(Aufruf::kuerzen), fall.vorher == fall.nachher ? 0u : 1u);
-        EXPECT_EQ(protokoll.letzteNummer, fall.nummer);
-        EXPECT_EQ(protokoll.letzterAuftrag, fall.auftrag);
-        EXPECT_FALSE(protokoll.gestoert);
+        EXPECT_EQ(frisch.letzteNummer, fall.nummer);
+        EXPECT_EQ(frisch.letzterAuftrag, fall.auftrag);
+        EXPECT_FALSE(frisch.gestoert);
         if (fall.kennungBleibt) {
-            EXPECT_EQ(protokoll.stromkennung, kSid);
+            EXPECT_EQ(frisch.stromkennung, kSid);
         } else {
-            EXPECT_TRUE(istNeueKennung(protokoll.stromkennung)) << protokoll.stromkennung;
+            EXPECT_TRUE(istNeueKennung(frisch.stromkennung)) << frisch.stromkennung;
         }
-        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
+        ASSERT_TRUE(frisch.schreibeAbbruch(fehler)) << fehler;
         const Zeilenkopf kopf = angehaengteZeile(fall.nachher, dateiLesen(pfad));
-        EXPECT_EQ(kopf.sid, protokoll.stromkennung);
+        EXPECT_EQ(kopf.sid, frisch.stromkennung);
         EXPECT_EQ(kopf.seq, fall.nummer + 1);
     }
 }
@@ -538,16 +537,16 @@ TEST_F(Oeffnen, GescheitertesWiederOeffnenLaesstKeineSenkeStehen) {
         dateiSchreiben(pfad, zeile(1));
         dateiSchreiben(zweiter, fall.zweiterInhalt);
         test::StoerPlattform stoer;
-        Protokoll protokoll;
-        ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, stoer)) << fehler;
+        Protokoll frisch;
+        ASSERT_TRUE(frisch.oeffnen(pfad, fehler, stoer)) << fehler;
         if (fall.stoerung != Aufruf::anzahl) {
             stoer.scheitern(fall.stoerung, stoer.anzahl(fall.stoerung) + 1);
         }
-        EXPECT_FALSE(protokoll.oeffnen(zweiter, fehler, stoer));
+        EXPECT_FALSE(frisch.oeffnen(zweiter, fehler, stoer));
         // Die alte Datei ist zu, nicht nur vergessen, und die neue auch.
         EXPECT_EQ(stoer.anzahl(Aufruf::schliessen), 2u);
         std::string meldung;
-        EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
+        EXPECT_FALSE(frisch.schreibeAbbruch(meldung));
         EXPECT_EQ(meldung, kKeineDatei);
         EXPECT_EQ(dateiLesen(pfad), zeile(1));
         EXPECT_EQ(dateiLesen(zweiter), fall.zweiterInhalt);
