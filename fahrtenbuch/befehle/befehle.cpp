@@ -85,8 +85,60 @@ Befund befundLesen(const std::string& pfad, const Lesung& lesung) {
     return befund;
 }
 
+std::filesystem::path utf8Pfad(const std::string& pfad) {
+    return std::filesystem::path(std::u8string(pfad.begin(), pfad.end()));
+}
+
+std::string alsUtf8(const std::filesystem::path& pfad) {
+    const std::u8string text = pfad.u8string();
+    return {text.begin(), text.end()};
+}
+
+// Das Plug-in folgt einem Verweis ins Leere und legt sein Ziel an, aber nur in einem
+// vorhandenen Ordner; sonst scheitert sein Start.
+struct VerweisInsLeere {
+    std::string ziel;
+    bool anlegbar = false;
+};
+
+// Folgt der Kette wie open. Kreist sie, oder kennt das System keine Verweise (std::filesystem
+// unter Windows), bleibt es beim gewoehnlichen Fehlen.
+std::optional<VerweisInsLeere> verweisInsLeere(const std::string& pfad) {
+    namespace fs = std::filesystem;
+    // So vielen Verweisen hintereinander folgt auch Linux, danach ELOOP.
+    constexpr int kHoechstens = 40;
+    std::error_code code;
+    fs::path ziel = utf8Pfad(pfad);
+    int schritte = 0;
+    fs::file_status art = fs::symlink_status(ziel, code);
+    for (; fs::is_symlink(art); art = fs::symlink_status(ziel, code)) {
+        if (++schritte > kHoechstens) return std::nullopt;
+        const fs::path weiter = fs::read_symlink(ziel, code);
+        if (code) return std::nullopt;
+        ziel = weiter.is_absolute() ? weiter : ziel.parent_path() / weiter;
+    }
+    // Steht am Ende etwas, das sich nur nicht lesen liess, ist es kein Verweis ins Leere.
+    if (schritte == 0 || art.type() != fs::file_type::not_found) return std::nullopt;
+    const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
+    return VerweisInsLeere{alsUtf8(ziel), fs::is_directory(ordner, code)};
+}
+
+std::string verweisText(const VerweisInsLeere& verweis) {
+    std::string text = "Verweis ins Leere auf \"" + konsolenSicher(verweis.ziel) + "\"; ";
+    text += verweis.anlegbar ? "das Plug-in legt diese Datei beim ersten Start an"
+                             : "dessen Ordner fehlt, deshalb kann das Plug-in die Datei nicht "
+                               "anlegen und meldet beim Start, dass sie sich nicht zum "
+                               "Anhaengen oeffnen laesst";
+    return text;
+}
+
 void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
-    if (stand == Lesestand::fehlt) {
+    const std::optional<VerweisInsLeere> verweis =
+        stand == Lesestand::fehlt ? verweisInsLeere(pfad) : std::nullopt;
+    if (verweis) {
+        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" ist ein "
+               << verweisText(*verweis) << ".\n";
+    } else if (stand == Lesestand::fehlt) {
         fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
                << "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n";
     } else {
@@ -164,10 +216,7 @@ int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream&
 bool gleicheDatei(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::error_code fehler;
-    const auto utf8 = [](const std::string& pfad) {
-        return std::filesystem::path(std::u8string(pfad.begin(), pfad.end()));
-    };
-    return std::filesystem::equivalent(utf8(a), utf8(b), fehler);
+    return std::filesystem::equivalent(utf8Pfad(a), utf8Pfad(b), fehler);
 }
 
 // Die Ausgabe darf nie eines der gelesenen Fahrtenbuecher ueberschreiben.
@@ -210,8 +259,11 @@ int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& 
         Lesung lesung;
         const Lesestand stand = dateiLesen(pfade[i], {}, lesung);
         if (stand == Lesestand::fehlt && !datei) {
-            aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i])
-                << "\"\n  nicht vorhanden; das Plug-in legt es beim ersten Start an\n";
+            aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i]) << "\"\n  ";
+            const std::optional<VerweisInsLeere> verweis = verweisInsLeere(pfade[i]);
+            aus << (verweis ? verweisText(*verweis)
+                            : "nicht vorhanden; das Plug-in legt es beim ersten Start an")
+                << "\n";
             continue;
         }
         if (stand != Lesestand::gelesen) {

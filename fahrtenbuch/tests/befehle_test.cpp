@@ -148,6 +148,89 @@ TEST_F(Befehle, PruefenLeerFehltOrdner) {
     EXPECT_TRUE(enthaelt(ordnerLauf.fehler, "laesst sich nicht lesen"));
 }
 
+// Was pruefen ueber eine fehlende Datei sagt, muss das Oeffnen des Plug-ins danach auch tun:
+// einem Verweis ins Leere folgt es und legt sein Ziel an, aber nur in einem vorhandenen Ordner.
+TEST_F(Befehle, PruefenSagtVorausWasDasPluginMitFehlenderDateiTut) {
+    const std::string trenner(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string heim = ordner.unter("heim");
+    const std::string spiel = heim + trenner + ".fuhrlog" + trenner + "spiel";
+    const std::string pfad = spiel + trenner + "ets2.jsonl";
+    const std::string ziele = spiel + "/ziele";
+    const struct {
+        const char* name;
+        // Verweise ab pfad, jeder auf den naechsten; leer: am Pfad steht nichts.
+        std::vector<std::string> kette;
+        std::string ziel;
+        bool anlegbar;
+        std::string text;
+    } faelle[] = {
+        {"gewoehnlich", {}, pfad, true, ""},
+        {"Ordner des Ziels da",
+         {ziele + "/ets2.jsonl"},
+         ziele + "/ets2.jsonl",
+         true,
+         "Verweis ins Leere auf \"" + ziele +
+             "/ets2.jsonl\"; das Plug-in legt diese Datei beim ersten Start an"},
+        // Relative Ziele gelten vom Ordner des Verweises aus, auch in der Kette.
+        {"relativ ueber zwei Verweise",
+         {"kette", "ziele/ets2.jsonl"},
+         ziele + "/ets2.jsonl",
+         true,
+         "Verweis ins Leere auf \"" + spiel +
+             "/ziele/ets2.jsonl\"; das Plug-in legt diese Datei beim ersten Start an"},
+        {"Ordner des Ziels fehlt",
+         {spiel + "/fehlt/ets2.jsonl"},
+         spiel + "/fehlt/ets2.jsonl",
+         false,
+         "Verweis ins Leere auf \"" + spiel +
+             "/fehlt/ets2.jsonl\"; dessen Ordner fehlt, deshalb kann das Plug-in die Datei "
+             "nicht anlegen und meldet beim Start, dass sie sich nicht zum Anhaengen oeffnen "
+             "laesst"},
+    };
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", heim);
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        std::filesystem::remove_all(heim);
+        std::filesystem::create_directories(ziele);
+        std::string glied = pfad;
+        for (const std::string& weiter : fall.kette) {
+            std::error_code code;
+            std::filesystem::create_symlink(weiter, glied, code);
+            if (code) GTEST_SKIP() << "Verweise legt dieses System nicht an: " << code.message();
+            glied = spiel + "/" + weiter;
+        }
+
+        const Lauf genannt = ausfuehren({"pruefen", pfad});
+        EXPECT_EQ(genannt.rueckgabe, 2);
+        const Lauf ueblich = ausfuehren({"pruefen"});
+        EXPECT_EQ(ueblich.rueckgabe, 2);
+        if (fall.kette.empty()) {
+            EXPECT_EQ(genannt.fehler, "fahrtenbuch: Datei \"" + pfad +
+                                          "\" gibt es nicht; das Plug-in legt sie beim ersten "
+                                          "Start an.\n");
+            EXPECT_TRUE(enthaelt(ueblich.aus, "Fahrtenbuch \"" + pfad +
+                                                  "\"\n  nicht vorhanden; das Plug-in legt es "
+                                                  "beim ersten Start an\n"))
+                << ueblich.aus;
+        } else {
+            EXPECT_EQ(genannt.fehler,
+                      "fahrtenbuch: Datei \"" + pfad + "\" ist ein " + fall.text + ".\n");
+            EXPECT_TRUE(
+                enthaelt(ueblich.aus, "Fahrtenbuch \"" + pfad + "\"\n  " + fall.text + "\n"))
+                << ueblich.aus;
+        }
+
+        Protokoll protokoll;
+        std::string fehler;
+        EXPECT_EQ(protokoll.oeffnen(pfad, fehler), fall.anlegbar) << fehler;
+        EXPECT_EQ(std::filesystem::is_regular_file(test::utf8Pfad(fall.ziel)), fall.anlegbar);
+        if (!fall.anlegbar) {
+            EXPECT_EQ(fehler, "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen");
+        }
+    }
+}
+
 TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
     const std::string trenner(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
     const std::string spiel =
