@@ -41,6 +41,24 @@ void abschlussZaehlen(Summen& summen, const Fahrt& fahrt) {
     }
 }
 
+// Die Summen aller Monate; so zaehlt jeder Datensatz nur einmal, und die Gesamtzeile passt zu den
+// Monaten darunter.
+void hinzuzaehlen(Summen& ziel, const Summen& teil) {
+    ziel.angenommen += teil.angenommen;
+    ziel.abgeliefert += teil.abgeliefert;
+    ziel.abgebrochen += teil.abgebrochen;
+    ziel.offen += teil.offen;
+    ziel.ohneAbschluss += teil.ohneAbschluss;
+    ziel.ablieferungenOhneAuftrag += teil.ablieferungenOhneAuftrag;
+    ziel.abbruecheOhneAuftrag += teil.abbruecheOhneAuftrag;
+    ziel.unvollstaendigeAngaben += teil.unvollstaendigeAngaben;
+    ziel.streckeKm += teil.streckeKm;
+    ziel.fahrzeitMinuten = gesaettigtAddieren(ziel.fahrzeitMinuten, teil.fahrzeitMinuten);
+    ziel.erloesCents = gesaettigtAddieren(ziel.erloesCents, teil.erloesCents);
+    ziel.schadenSumme += teil.schadenSumme;
+    ziel.schadenAnzahl += teil.schadenAnzahl;
+}
+
 void auftragZaehlen(Summen& summen, const Fahrt& fahrt) {
     ++summen.angenommen;
     if (fahrt.ausgang == Ausgang::offen) ++summen.offen;
@@ -162,21 +180,18 @@ void Statistik::spielMerken(std::string_view karte) {
 
 void Statistik::aufnehmen(const Fahrt& fahrt) {
     if (fahrt.mitAuftrag) {
-        auftragZaehlen(gesamt_, fahrt);
         auftragZaehlen(monat(fahrt.angenommen), fahrt);
         strecken_.zaehlen(fahrt.von, fahrt.nach);
         ladungen_.zaehlen(fahrt.ladung);
         if (!spielBekannt(fahrt.karte)) spielMerken(fahrt.karte);
     }
     if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
-        abschlussZaehlen(gesamt_, fahrt);
         abschlussZaehlen(monat(fahrt.beendet), fahrt);
     }
 }
 
 Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
     Zusammenfassung zusammenfassung;
-    zusammenfassung.gesamt = gesamt_;
     for (const auto& [name, summen] : monate_) zusammenfassung.monate.push_back({name, summen});
     std::sort(zusammenfassung.monate.begin(), zusammenfassung.monate.end(),
               [](const Monatszeile& a, const Monatszeile& b) {
@@ -185,6 +200,9 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
                   if (aUnbekannt != bUnbekannt) return bUnbekannt;
                   return a.monat < b.monat;
               });
+    for (const Monatszeile& zeile : zusammenfassung.monate) {
+        hinzuzaehlen(zusammenfassung.gesamt, zeile.summen);
+    }
     zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
     zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);
     if (!spieleGemischt_) zusammenfassung.spiel = spiel_;

@@ -93,7 +93,6 @@ class Statistik {
     void monatsgrenzenSetzen(const Ortszeit& ort);
 
     const Zeitzone& zone_;
-    Summen gesamt_;
     std::unordered_map<std::string, Summen> monate_;
     Namenszaehler strecken_;
     Namenszaehler ladungen_;
