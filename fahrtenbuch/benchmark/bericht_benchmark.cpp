@@ -41,8 +41,11 @@ void bericht(benchmark::State& zustand) {
 }  // namespace
 
 // Fremde Last trifft beide Wege gleich, wenn sich ihre Wiederholungen abwechseln; sie verlaengert
-// eine Messung nur, daher zaehlt neben dem Median das Minimum.
+// eine Messung nur, daher zaehlt neben dem Median das Minimum. Auf einem geteilten Rechner
+// schwankt eine Wiederholung um einige Prozent; elf machen das Minimum belastbarer als fuenf.
 namespace {
+constexpr int kWiederholungen = 11;
+
 double kleinste(const std::vector<double>& werte) {
     return *std::min_element(werte.begin(), werte.end());
 }
@@ -69,12 +72,12 @@ int main(int argc, char** argv) {
     }
     benchmark::RegisterBenchmark("Protokoll_oeffnen", oeffnen)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(kWiederholungen)
         ->ComputeStatistics("min", kleinste)
         ->ReportAggregatesOnly(true);
     benchmark::RegisterBenchmark("fahrtenbuch_bericht", bericht)
         ->Unit(benchmark::kMillisecond)
-        ->Repetitions(5)
+        ->Repetitions(kWiederholungen)
         ->ComputeStatistics("min", kleinste)
         ->ReportAggregatesOnly(true);
     benchmark::RunSpecifiedBenchmarks();
