@@ -7,6 +7,7 @@
 #include "plugin/hostlog.h"
 #include "plugin/tor.h"
 #include "plugin/zustand.h"
+#include "protokoll/pfad.h"
 #include "tests/plugin_pruefstand.h"
 
 namespace fuhrlog {
@@ -170,19 +171,18 @@ TEST_F(Einstieg, LeererOderRelativerBenutzerordnerWirdAbgelehnt) {
 // diesem Ordner, und das Log nennt ihn in UTF-8.
 TEST_F(Einstieg, BenutzerordnerJederSchrift) {
     const std::string mueller = "M\xc3\xbcller";
-    std::filesystem::create_directories(heim.pfad() / test::utf8Pfad(mueller) / ".fuhrlog" /
-                                        "spiel");
+    std::filesystem::create_directories(heim.pfad() / pfadAusUtf8(mueller) / ".fuhrlog" / "spiel");
     const std::string vorhanden =
         "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":4,\"zeit\":\"2026-03-14T08:15:30Z\","
         "\"art\":\"abgebrochen\"}\n";
     test::dateiSchreiben(
-        test::alsUtf8(heim.pfad() / test::utf8Pfad(mueller) / ".fuhrlog" / "spiel" / "ets2.jsonl"),
+        utf8AusPfad(heim.pfad() / pfadAusUtf8(mueller) / ".fuhrlog" / "spiel" / "ets2.jsonl"),
         vorhanden);
     for (const std::string name : {"\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd", "\xe5\xb1\xb1\xe7\x94\xb0",
                                    "\xc5\x81ukasz", mueller.c_str()}) {
-        const std::string profil = test::alsUtf8(heim.pfad() / test::utf8Pfad(name));
+        const std::string profil = utf8AusPfad(heim.pfad() / pfadAusUtf8(name));
         const std::string pfad =
-            test::alsUtf8(test::utf8Pfad(profil) / ".fuhrlog" / "spiel" / "ets2.jsonl");
+            utf8AusPfad(pfadAusUtf8(profil) / ".fuhrlog" / "spiel" / "ets2.jsonl");
         test::umgebungSetzen("USERPROFILE", profil);
         wirt.zeilen.clear();
         ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg) << name;

@@ -24,6 +24,7 @@
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fuhrlog_fassung.h"
+#include "protokoll/pfad.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {
@@ -85,15 +86,6 @@ Befund befundLesen(const std::string& pfad, const Lesung& lesung) {
     return befund;
 }
 
-std::filesystem::path utf8Pfad(const std::string& pfad) {
-    return std::filesystem::path(std::u8string(pfad.begin(), pfad.end()));
-}
-
-std::string alsUtf8(const std::filesystem::path& pfad) {
-    const std::u8string text = pfad.u8string();
-    return {text.begin(), text.end()};
-}
-
 // Das Plug-in folgt einem Verweis ins Leere und legt sein Ziel an, aber nur in einem
 // vorhandenen Ordner; sonst scheitert sein Start.
 struct VerweisInsLeere {
@@ -108,7 +100,7 @@ std::optional<VerweisInsLeere> verweisInsLeere(const std::string& pfad) {
     // So vielen Verweisen hintereinander folgt auch Linux, danach ELOOP.
     constexpr int kHoechstens = 40;
     std::error_code code;
-    fs::path ziel = utf8Pfad(pfad);
+    fs::path ziel = pfadAusUtf8(pfad);
     int schritte = 0;
     fs::file_status art = fs::symlink_status(ziel, code);
     for (; fs::is_symlink(art); art = fs::symlink_status(ziel, code)) {
@@ -120,7 +112,7 @@ std::optional<VerweisInsLeere> verweisInsLeere(const std::string& pfad) {
     // Steht am Ende etwas, das sich nur nicht lesen liess, ist es kein Verweis ins Leere.
     if (schritte == 0 || art.type() != fs::file_type::not_found) return std::nullopt;
     const fs::path ordner = ziel.has_parent_path() ? ziel.parent_path() : fs::path(".");
-    return VerweisInsLeere{alsUtf8(ziel), fs::is_directory(ordner, code)};
+    return VerweisInsLeere{utf8AusPfad(ziel), fs::is_directory(ordner, code)};
 }
 
 std::string verweisText(const VerweisInsLeere& verweis) {
@@ -216,7 +208,7 @@ int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream&
 bool gleicheDatei(const std::string& a, const std::string& b) {
     if (a == b) return true;
     std::error_code fehler;
-    return std::filesystem::equivalent(utf8Pfad(a), utf8Pfad(b), fehler);
+    return std::filesystem::equivalent(pfadAusUtf8(a), pfadAusUtf8(b), fehler);
 }
 
 // Die Ausgabe darf nie eines der gelesenen Fahrtenbuecher ueberschreiben.

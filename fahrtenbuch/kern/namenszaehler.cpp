@@ -40,6 +40,12 @@ inline void kurzLaden(std::string_view text, std::uint64_t* woerter) {
     }
 }
 
+// Die oberen Bits des Streuwerts, in die jedes Bit der Eingabe eingeht; groesse ist eine
+// Zweierpotenz.
+std::size_t ersterPlatz(std::uint64_t wert, std::size_t groesse) {
+    return static_cast<std::size_t>(wert >> (64 - std::countr_zero(groesse)));
+}
+
 }  // namespace
 
 // Die Woerter gedreht verknuepft und einmal multipliziert: kurz in der Abhaengigkeitskette, und
@@ -60,7 +66,7 @@ void Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
     schluessel.laengen = (std::uint64_t{erster.size()} << 8) | zweiter.size();
     const std::uint64_t wert = streuwert(schluessel);
     const std::size_t maske = plaetze_.size() - 1;
-    for (std::size_t platz = wert >> verschiebung_;; platz = (platz + 1) & maske) {
+    for (std::size_t platz = ersterPlatz(wert, plaetze_.size());; platz = (platz + 1) & maske) {
         const std::uint32_t belegt = plaetze_[platz];
         if (belegt == 0) return neuerEintrag(platz, schluessel);
         Eintrag& eintrag = eintraege_[belegt - 1];
@@ -97,10 +103,9 @@ void Namenszaehler::platzSchaffen() {
     if (eintraege_.size() >= std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
     std::vector<std::uint32_t> neu(plaetze_.size() * 2, 0);
     const std::size_t maske = neu.size() - 1;
-    verschiebung_ = 64 - std::countr_zero(neu.size());
     for (std::size_t i = 0; i < eintraege_.size(); ++i) {
         const Kurzschluessel& schluessel = eintraege_[i].schluessel;
-        std::size_t platz = streuwert(schluessel) >> verschiebung_;
+        std::size_t platz = ersterPlatz(streuwert(schluessel), neu.size());
         while (neu[platz] != 0) platz = (platz + 1) & maske;
         neu[platz] = static_cast<std::uint32_t>(i + 1);
     }

@@ -46,8 +46,6 @@ class Namenszaehler {
     // Offene Adressierung: 0 ist frei, sonst der Index in eintraege_ plus 1. Die Groesse ist eine
     // Zweierpotenz und immer weniger als zur Haelfte belegt, also nie leer.
     std::vector<std::uint32_t> plaetze_ = std::vector<std::uint32_t>(64, 0);
-    // 64 minus die Zweierpotenz der Groesse: der erste Platz sind die oberen Bits des Streuwerts.
-    int verschiebung_ = 58;
     // Die seltenen Namen mit einem laengeren Teil, unter "Laenge des ersten:erster zweiter".
     std::unordered_map<std::string, std::size_t> lange_;
     std::string langerSchluessel_;

@@ -12,6 +12,7 @@
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/jsontext.h"
+#include "protokoll/pfad.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
@@ -224,7 +225,7 @@ TEST_F(Befehle, PruefenSagtVorausWasDasPluginMitFehlenderDateiTut) {
         Protokoll protokoll;
         std::string fehler;
         EXPECT_EQ(protokoll.oeffnen(pfad, fehler), fall.anlegbar) << fehler;
-        EXPECT_EQ(std::filesystem::is_regular_file(test::utf8Pfad(fall.ziel)), fall.anlegbar);
+        EXPECT_EQ(std::filesystem::is_regular_file(pfadAusUtf8(fall.ziel)), fall.anlegbar);
         if (!fall.anlegbar) {
             EXPECT_EQ(fehler, "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen");
         }

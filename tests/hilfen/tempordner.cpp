@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "protokoll/pfad.h"
+
 namespace fuhrlog::test {
 
 namespace {
@@ -30,20 +32,11 @@ TempOrdner::~TempOrdner() {
 }
 
 std::string TempOrdner::unter(std::string_view name) const {
-    return alsUtf8(pfad_ / utf8Pfad(name));
-}
-
-std::filesystem::path utf8Pfad(std::string_view pfad) {
-    return std::filesystem::path(std::u8string(pfad.begin(), pfad.end()));
-}
-
-std::string alsUtf8(const std::filesystem::path& pfad) {
-    const std::u8string text = pfad.u8string();
-    return std::string(text.begin(), text.end());
+    return utf8AusPfad(pfad_ / pfadAusUtf8(name));
 }
 
 std::string dateiLesen(const std::string& pfad) {
-    std::ifstream datei(utf8Pfad(pfad), std::ios::binary);
+    std::ifstream datei(pfadAusUtf8(pfad), std::ios::binary);
     if (!datei) throw std::runtime_error("nicht lesbar: " + pfad);
     std::ostringstream inhalt;
     inhalt << datei.rdbuf();
@@ -51,7 +44,7 @@ std::string dateiLesen(const std::string& pfad) {
 }
 
 void dateiSchreiben(const std::string& pfad, std::string_view inhalt) {
-    std::ofstream datei(utf8Pfad(pfad), std::ios::binary | std::ios::trunc);
+    std::ofstream datei(pfadAusUtf8(pfad), std::ios::binary | std::ios::trunc);
     datei.write(inhalt.data(), static_cast<std::streamsize>(inhalt.size()));
     if (!datei) throw std::runtime_error("nicht schreibbar: " + pfad);
 }

@@ -22,11 +22,6 @@ class TempOrdner {
     std::filesystem::path pfad_;
 };
 
-// Pfade als UTF-8, wie das Fahrtenbuch sie innen fuehrt; unter Windows sonst in der
-// ANSI-Codepage gedeutet.
-std::filesystem::path utf8Pfad(std::string_view pfad);
-std::string alsUtf8(const std::filesystem::path& pfad);
-
 std::string dateiLesen(const std::string& pfad);
 void dateiSchreiben(const std::string& pfad, std::string_view inhalt);
 
