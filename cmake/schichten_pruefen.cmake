@@ -19,7 +19,7 @@ set(_schichten
   "fahrtenbuch:fahrtenbuch/befehle"
   # Ab hier Tests, Fuzz-Ziele und Messungen; kein Ordner darueber bindet sie ein.
   "tests/hilfen:protokoll"
-  "tests:tests/hilfen,plugin,erfassung,ablage,protokoll"
+  "tests:tests/hilfen,plugin,erfassung,ablage,protokoll,wirt"
   "tests/robust:tests/hilfen,protokoll,wirt"
   "tests/e2e:wirt"
   "fuzz:tests/hilfen,plugin,erfassung,protokoll"

@@ -117,6 +117,19 @@ if(NOT EXISTS "${journal}")
   message(FATAL_ERROR "Das Plug-in aus dem Paket schrieb kein Fahrtenbuch:\n${log}")
 endif()
 
+# Ein Spiel, dessen Log und Anmeldung C++-Ausnahmen werfen: jedes Init kehrt mit seinem Code
+# zurueck, und das Spiel laeuft weiter (tests/werfender_wirt.cpp).
+if(DEFINED WERFER)
+  if(windows)
+    set(werfer_umgebung "USERPROFILE=${heim_sicht}")
+  else()
+    set(werfer_umgebung "HOME=${heim}")
+  endif()
+  ausfuehren(werfer "${CMAKE_COMMAND}" -E env --unset=USERPROFILE
+             ${EMULATOR} "${WERFER}" "${plugin}" ${werfer_umgebung})
+  erwarten("${werfer}" "Das Spiel laeuft weiter\.")
+endif()
+
 # fahrtenbuch aus dem ausgepackten Ordner.
 ausfuehren(fassung ${EMULATOR} ${programm} --version ORDNER "${ordner}")
 erwarten("${fassung}" "^fahrtenbuch ${FASSUNG}\r?\n$")

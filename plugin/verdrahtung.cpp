@@ -23,12 +23,24 @@ bool oeffnen(const std::string& pfad) {
 }
 
 // Ein Wirt ohne Anmeldefunktion kann nichts anmelden: das zaehlt als gescheiterte Anmeldung.
-bool anmelden(const scs::InitSatz& satz, scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf) {
-    return satz.anmelden != nullptr && satz.anmelden(ereignis, rueckruf, nullptr) == scs::kErfolg;
+// Wirft seine Funktion, ebenso: sonst bliebe das Fahrtenbuch offen und Ereignis 5 angemeldet,
+// obwohl Init einen Fehler meldet.
+bool anmelden(const scs::InitSatz& satz, scs::EreignisId ereignis,
+              scs::EreignisRueckruf rueckruf) noexcept {
+    try {
+        return satz.anmelden != nullptr &&
+               satz.anmelden(ereignis, rueckruf, nullptr) == scs::kErfolg;
+    } catch (...) {
+        return false;
+    }
 }
 
-void abmelden(const scs::InitSatz& satz, scs::EreignisId ereignis) {
-    if (satz.abmelden != nullptr) satz.abmelden(ereignis);
+// Das Ergebnis zaehlt nicht, also auch keine Ausnahme: geschlossen wird danach in jedem Fall.
+void abmelden(const scs::InitSatz& satz, scs::EreignisId ereignis) noexcept {
+    try {
+        if (satz.abmelden != nullptr) satz.abmelden(ereignis);
+    } catch (...) {
+    }
 }
 
 }  // namespace

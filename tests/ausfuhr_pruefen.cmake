@@ -1,8 +1,9 @@
 # Prueft die fertige Plug-in-Bibliothek: sie fuehrt genau die beiden Einstiegspunkte aus, und
 # die DLL fuehrt nur DLLs ein, die jedes Windows mitbringt.
 # cmake -DBIBLIOTHEK=<datei> -DWERKZEUG=<nm|objdump> -DFORMAT=<elf|pe> -P ausfuhr_pruefen.cmake
-# Fuer elf zusaetzlich -DOBJDUMP=<objdump> -DGLIBC_HOECHSTENS=<2.xx>: dann braucht die .so nur
-# die C-Bibliothek, keine C++-Laufzeit und keine glibc nach GLIBC_HOECHSTENS.
+# Fuer elf zusaetzlich -DOBJDUMP=<objdump> -DGLIBC_HOECHSTENS=<2.xx> -DGCC_HOECHSTENS=<x.y.z>:
+# dann braucht die .so nur die C-Bibliothek und den Abwickler libgcc_s.so.1, keine C++-Laufzeit,
+# keine glibc nach GLIBC_HOECHSTENS und keine libgcc_s nach GCC_HOECHSTENS.
 cmake_minimum_required(VERSION 3.25)
 
 set(erwarteteAusfuhr scs_telemetry_init scs_telemetry_shutdown)
@@ -27,15 +28,21 @@ function(vergleichen was gefunden erwartet)
   endif()
 endfunction()
 
-# Was die .so zum Laden braucht: nur Teile von glibc, in keiner Fassung nach GLIBC_HOECHSTENS.
+# Was die .so zum Laden braucht: nur Teile von glibc, in keiner Fassung nach GLIBC_HOECHSTENS,
+# und libgcc_s: ein Abwickler im Prozess, denn zwei brechen ihn ab, sobald eine Ausnahme des
+# Spiels durch das Plug-in geht.
 function(laufzeit_pruefen)
-  set(erlaubt libc.so.6 libm.so.6 ld-linux-x86-64.so.2)
+  set(erlaubt libc.so.6 libm.so.6 ld-linux-x86-64.so.2 libgcc_s.so.1)
+  set(abwickler FALSE)
   werkzeug_laufen(zeilen "${OBJDUMP}" -p "${BIBLIOTHEK}")
   set(sysv_hash FALSE)
   foreach(zeile IN LISTS zeilen)
     if(zeile MATCHES "^ *NEEDED +([^ \n]+)")
       if(NOT CMAKE_MATCH_1 IN_LIST erlaubt)
         message(FATAL_ERROR "${BIBLIOTHEK} braucht ${CMAKE_MATCH_1}; erlaubt: ${erlaubt}")
+      endif()
+      if(CMAKE_MATCH_1 STREQUAL "libgcc_s.so.1")
+        set(abwickler TRUE)
       endif()
     elseif(zeile MATCHES "^ *HASH +0x")
       set(sysv_hash TRUE)
@@ -46,11 +53,21 @@ function(laufzeit_pruefen)
     message(FATAL_ERROR "${BIBLIOTHEK} hat nur die GNU-Hashtabelle; vor glibc 2.5 laedt sie "
                         "nicht, zugesagt ist ${GLIBC_HOECHSTENS}")
   endif()
+  if(NOT abwickler)
+    message(FATAL_ERROR "${BIBLIOTHEK} bringt einen eigenen Abwickler mit (libgcc_s.so.1 fehlt "
+                        "unter NEEDED)")
+  endif()
   werkzeug_laufen(zeilen "${OBJDUMP}" -T "${BIBLIOTHEK}")
   set(hoechste "0")
+  set(hoechste_gcc "0")
   foreach(zeile IN LISTS zeilen)
-    if(zeile MATCHES "\\((GLIBCXX|CXXABI|GCC)_[0-9.]+\\) +([^ \n]+)")
-      message(FATAL_ERROR "${BIBLIOTHEK} braucht die C++-Laufzeit oder libgcc: ${zeile}")
+    if(zeile MATCHES "\\((GLIBCXX|CXXABI)_[0-9.]+\\) +([^ \n]+)")
+      message(FATAL_ERROR "${BIBLIOTHEK} braucht die C++-Laufzeit des Systems: ${zeile}")
+    elseif(zeile MATCHES "\\(GCC_([0-9.]+)\\) +([^ \n]+)")
+      if(CMAKE_MATCH_1 VERSION_GREATER hoechste_gcc)
+        set(hoechste_gcc "${CMAKE_MATCH_1}")
+        set(wofuer_gcc "${CMAKE_MATCH_2}")
+      endif()
     elseif(zeile MATCHES "\\(GLIBC_([0-9.]+)\\) +([^ \n]+)")
       if(CMAKE_MATCH_1 VERSION_GREATER hoechste)
         set(hoechste "${CMAKE_MATCH_1}")
@@ -62,7 +79,12 @@ function(laufzeit_pruefen)
     message(FATAL_ERROR "${BIBLIOTHEK} braucht glibc ${hoechste} (${wofuer}), "
                         "zugesagt ist ${GLIBC_HOECHSTENS}")
   endif()
-  message(STATUS "aelteste glibc: ${hoechste} (wegen ${wofuer})")
+  if(hoechste_gcc VERSION_GREATER GCC_HOECHSTENS)
+    message(FATAL_ERROR "${BIBLIOTHEK} braucht libgcc_s ${hoechste_gcc} (${wofuer_gcc}), "
+                        "zugesagt ist ${GCC_HOECHSTENS}")
+  endif()
+  message(STATUS "aelteste glibc: ${hoechste} (wegen ${wofuer}), "
+                 "aelteste libgcc_s: ${hoechste_gcc} (wegen ${wofuer_gcc})")
 endfunction()
 
 if(FORMAT STREQUAL "elf")

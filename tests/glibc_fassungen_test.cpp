@@ -1,6 +1,6 @@
 // Die Umlenkungen auf alte glibc-Fassungen (plugin/glibc_fassungen.cpp) in einer Bibliothek,
-// die wie fuhrlog.so gelinkt ist: Ausnahmen, call_once, stat, fstat und Zufall tun, was sie
-// sollen. Welche Fassungen fuhrlog.so verlangt, prueft plugin_ausfuhr.
+// die wie fuhrlog.so gelinkt ist: Ausnahmen, stat, fstat und Zufall tun, was sie sollen. Welche
+// Fassungen fuhrlog.so verlangt, prueft plugin_ausfuhr.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
@@ -34,13 +34,6 @@ TEST_F(GlibcFassungen, AusnahmeWirdInDerBibliothekGefangen) {
     auto* ausnahme = funktion<std::size_t(std::size_t)>("probeAusnahme");
     ASSERT_NE(ausnahme, nullptr);
     for (const std::size_t laenge : {0u, 15u, 4000u}) EXPECT_EQ(ausnahme(laenge), laenge);
-}
-
-TEST_F(GlibcFassungen, CallOnceRuftGenauEinmal) {
-    auto* einmal = funktion<int()>("probeEinmal");
-    ASSERT_NE(einmal, nullptr);
-    EXPECT_EQ(einmal(), 1);
-    EXPECT_EQ(einmal(), 1);
 }
 
 TEST_F(GlibcFassungen, StatUndFstatLesenDieGroesse) {

@@ -6,27 +6,18 @@
 #include <unistd.h>
 
 #include <cstddef>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 
 #define PROBE extern "C" __attribute__((visibility("default")))
 
-// Wirft und faengt in der Bibliothek: die eingebaute libgcc sucht dabei die Tabellen.
+// Wirft und faengt in der Bibliothek: die eingebaute libstdc++ mit dem Abwickler des Systems.
 PROBE std::size_t probeAusnahme(std::size_t laenge) {
     try {
         throw std::runtime_error(std::string(laenge, 'x'));
     } catch (const std::runtime_error& fehler) {
         return std::string(fehler.what()).size();
     }
-}
-
-// std::call_once geht ueber pthread_once.
-PROBE int probeEinmal() {
-    static std::once_flag einmal;
-    static int aufrufe = 0;
-    std::call_once(einmal, [] { ++aufrufe; });
-    return aufrufe;
 }
 
 // Groesse ueber stat und ueber fstat; -1 bei einem Fehler.

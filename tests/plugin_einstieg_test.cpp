@@ -217,6 +217,24 @@ TEST_F(Einstieg, OhneLogFunktionGleicheErgebnisseUndKeineZeile) {
     EXPECT_EQ(wirt.verlauf, (std::vector<std::string>{"anmelden 5", "anmelden 6"}));
 }
 
+// Ein Log, das C++-Ausnahmen wirft, aendert kein Ergebnis: jede Zeile wurde versucht, das
+// Plug-in laeuft und schreibt, und Beenden kehrt zurueck.
+TEST_F(Einstieg, WerfendesLogAendertKeinErgebnis) {
+    wirt.logWirft = true;
+    EXPECT_EQ(init("eut3", 0x1000e), scs::kNichtUnterstuetzt);
+    EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt);
+    ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg);
+    EXPECT_TRUE(laeuft);
+    const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
+    wirt.rueckruf(scs::kEreignisSpielgeschehen)(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
+    scs_telemetry_shutdown();
+    EXPECT_FALSE(laeuft);
+    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_EQ(zeilenVon(fahrtenbuch("ets2.jsonl")).size(), 1u);
+    EXPECT_EQ(wirt.zeilen.size(), 4u);
+    EXPECT_EQ(wirt.zeilen.back(), (LogZeile{0, "fuhrlog: beendet."}));
+}
+
 TEST_F(Einstieg, BeendenMeldetSichAbUndSchliesst) {
     ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg);
     wirt.zeilen.clear();

@@ -47,6 +47,7 @@ void TestWirt::log(scs::LogTyp typ, const char* text) {
     TestWirt& w = wirt();
     w.zeilen.push_back({typ, text});
     w.verlauf.push_back("log " + std::to_string(typ) + " " + text);
+    if (w.logWirft) throw std::runtime_error("Log des Wirts");
 }
 
 scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,
@@ -56,6 +57,7 @@ scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf
     TestWirt& w = wirt();
     w.verlauf.push_back("anmelden " + std::to_string(ereignis) +
                         (kontext != nullptr ? " mit Kontext" : ""));
+    if (w.werfend_.count(ereignis) != 0) throw std::runtime_error("Anmeldung des Wirts");
     if (w.abgelehnt_.count(ereignis) != 0) return scs::kAllgemeinerFehler;
     w.angemeldet_[ereignis] = rueckruf;
     return scs::kErfolg;
@@ -69,6 +71,7 @@ scs::Ergebnis TestWirt::abmelden(scs::EreignisId ereignis) {
     if (w.beiAbmelden) eintrag += " " + w.beiAbmelden();
     w.verlauf.push_back(std::move(eintrag));
     w.angemeldet_.erase(ereignis);
+    if (w.abmeldungWirft) throw std::runtime_error("Abmeldung des Wirts");
     return scs::kErfolg;
 }
 

@@ -38,6 +38,11 @@ class TestWirt {
     scs::InitSatz satz(const char* spielId, std::uint32_t spielFassung) const;
 
     void anmeldungAblehnen(scs::EreignisId ereignis) { abgelehnt_.insert(ereignis); }
+    // Ein Wirt, dessen Funktionen C++-Ausnahmen durch das Plug-in werfen (nach dem Eintrag in
+    // verlauf): eine Anmeldung fuer dieses Ereignis, jede Abmeldung, jede Log-Zeile.
+    void anmeldungWerfen(scs::EreignisId ereignis) { werfend_.insert(ereignis); }
+    bool abmeldungWirft = false;
+    bool logWirft = false;
     // Wie der Wirt nach scs_telemetry_shutdown: alle Anmeldungen sind weg.
     void vergessen();
     // Der angemeldete Rueckruf, nullptr wenn keiner.
@@ -56,6 +61,7 @@ class TestWirt {
     static scs::Ergebnis abmelden(scs::EreignisId ereignis);
 
     std::set<scs::EreignisId> abgelehnt_;
+    std::set<scs::EreignisId> werfend_;
     std::map<scs::EreignisId, scs::EreignisRueckruf> angemeldet_;
 };
 

@@ -61,6 +61,34 @@ TEST_F(Verdrahtung, SpielgeschehenAbgelehntErstMeldungDannAbmeldenDannSchliessen
     EXPECT_FALSE(laeuft);
 }
 
+// Ein Spiel, dessen Anmeldung eine C++-Ausnahme wirft, lehnt ab: dieselbe Meldung, dasselbe
+// Aufraeumen, auch wenn die Abmeldung ebenfalls wirft, und Init kehrt mit seinem Code zurueck.
+TEST_F(Verdrahtung, WerfendeAnmeldungFuerAuftragsdatenGiltAlsAbgelehnt) {
+    wirt.anmeldungWerfen(scs::kEreignisKonfiguration);
+    wirt.abmeldungWirft = true;
+    EXPECT_EQ(init(), scs::kAllgemeinerFehler);
+    EXPECT_EQ(
+        wirt.verlauf,
+        (std::vector<std::string>{
+            "anmelden 5", "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}));
+    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(laeuft);
+}
+
+TEST_F(Verdrahtung, WerfendeAnmeldungFuerSpielgeschehenGiltAlsAbgelehnt) {
+    wirt.anmeldungWerfen(scs::kEreignisSpielgeschehen);
+    wirt.abmeldungWirft = true;
+    EXPECT_EQ(init(), scs::kAllgemeinerFehler);
+    EXPECT_EQ(wirt.verlauf,
+              (std::vector<std::string>{
+                  "anmelden 5", "anmelden 6",
+                  "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.",
+                  "abmelden 5 bei offenem Fahrtenbuch"}));
+    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr);
+    EXPECT_FALSE(laeuft);
+}
+
 TEST_F(Verdrahtung, WirtOhneAnmeldefunktionGiltAlsAbgelehnt) {
     scs::InitSatz satz = wirt.satz("eut2", 0x1000e);
     satz.anmelden = nullptr;
