@@ -1,11 +1,35 @@
 #include "protokoll/meldetext.h"
 
+#include "protokoll/jsontext.h"
+
 namespace fuhrlog {
 
 namespace {
 
-void escapeAnhaengen(std::string& ziel, unsigned zeichen) {
-    static constexpr char ziffern[] = "0123456789abcdef";
+constexpr char kKleineZiffern[] = "0123456789abcdef";
+constexpr char kGrosseZiffern[] = "0123456789ABCDEF";
+
+// Der Wert eines wohlgeformten Zeichens aus laenge Bytes (utf8Folge).
+char32_t zeichenwert(std::string_view text, std::size_t stelle, std::size_t laenge) {
+    static constexpr unsigned kErstesByte[] = {0, 0x7f, 0x1f, 0x0f, 0x07};
+    char32_t wert = static_cast<unsigned char>(text[stelle]) & kErstesByte[laenge];
+    for (std::size_t i = 1; i < laenge; ++i) {
+        wert = (wert << 6) | (static_cast<unsigned char>(text[stelle + i]) & 0x3fu);
+    }
+    return wert;
+}
+
+// C1: CSI (U+009B) und NEL (U+0085) wirken auf manchen Terminals wie ESC [ und ein
+// Zeilenwechsel. U+2028 und U+2029 brechen in manchen Betrachtern die Zeile. Die Zeichen fuer
+// die Schreibrichtung (Bidi_Control) ordnen den Rest der Zeile um: sie liest sich dann anders,
+// als sie da steht.
+bool istSteuerzeichen(char32_t zeichen) {
+    return zeichen < 0x20 || (zeichen >= 0x7f && zeichen <= 0x9f) || zeichen == 0x061c ||
+           zeichen == 0x200e || zeichen == 0x200f || (zeichen >= 0x2028 && zeichen <= 0x202e) ||
+           (zeichen >= 0x2066 && zeichen <= 0x2069);
+}
+
+void escapeAnhaengen(std::string& ziel, char32_t zeichen) {
     switch (zeichen) {
         case '\n':
             ziel += "\\n";
@@ -19,17 +43,15 @@ void escapeAnhaengen(std::string& ziel, unsigned zeichen) {
         default:
             break;
     }
-    ziel += "\\u00";
-    ziel += ziffern[(zeichen >> 4) & 0x0f];
-    ziel += ziffern[zeichen & 0x0f];
+    ziel += "\\u";
+    for (int stelle = 12; stelle >= 0; stelle -= 4)
+        ziel += kKleineZiffern[(zeichen >> stelle) & 0x0f];
 }
 
-// U+0080 bis U+009F: CSI (U+009B) und NEL (U+0085) wirken auf manchen Terminals wie ESC [ und
-// ein Zeilenwechsel.
-bool istC1(std::string_view text, std::size_t stelle) {
-    return static_cast<unsigned char>(text[stelle]) == 0xc2 && stelle + 1 < text.size() &&
-           static_cast<unsigned char>(text[stelle + 1]) >= 0x80 &&
-           static_cast<unsigned char>(text[stelle + 1]) <= 0x9f;
+void byteAnhaengen(std::string& ziel, unsigned char byte) {
+    ziel += "\\x";
+    ziel += kGrosseZiffern[byte >> 4];
+    ziel += kGrosseZiffern[byte & 0x0f];
 }
 
 bool istFolgebyte(char byte) {
@@ -41,15 +63,20 @@ bool istFolgebyte(char byte) {
 std::string einzeilig(std::string_view text) {
     std::string ergebnis;
     ergebnis.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x20 || byte == 0x7f) {
-            escapeAnhaengen(ergebnis, byte);
-        } else if (istC1(text, i)) {
-            escapeAnhaengen(ergebnis, static_cast<unsigned char>(text[++i]));
-        } else {
-            ergebnis += text[i];
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t laenge = utf8Folge(text, i);
+        if (laenge == 0) {
+            byteAnhaengen(ergebnis, static_cast<unsigned char>(text[i]));
+            ++i;
+            continue;
         }
+        const char32_t zeichen = zeichenwert(text, i, laenge);
+        if (istSteuerzeichen(zeichen)) {
+            escapeAnhaengen(ergebnis, zeichen);
+        } else {
+            ergebnis.append(text, i, laenge);
+        }
+        i += laenge;
     }
     return ergebnis;
 }

@@ -1,11 +1,13 @@
 // POSIX: dauerhaft heisst hier auch, dass der Ordnereintrag einer neuen Datei auf dem Geraet
 // ist; fsync der Datei allein leistet das nicht.
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <new>
 
@@ -55,6 +57,79 @@ int dateiOeffnen(const std::string& pfad, Zugriff zugriff, bool& angelegt) {
     return datei;
 }
 
+// Ein Kind aus fork() ohne exec (Absturzmelder, Starter, Helfer im Spiel) erbt jeden Griff und
+// mit ihm die flock-Sperre, die an der offenen Datei haengt: solange es lebt, wiese das Plug-in
+// nach dem Beenden und einem neuen Init sein eigenes Fahrtenbuch ab. Darum gibt jedes Kind beim
+// fork seine Kopien der Schreibgriffe ab. Die Sperre bleibt dabei beim Spiel, erst der letzte
+// Griff auf die offene Datei loest sie; ein flock(LOCK_UN) im Kind loeste sie auch dort. Windows
+// kennt kein fork, und seine Griffe sind nicht vererbbar.
+//
+// Das Plug-in hat nie mehr als ein Fahrtenbuch offen; die weiteren Plaetze sind fuer Werkzeuge
+// und Tests. Sind alle belegt, bleibt ein weiterer Griff im Kind offen wie zuvor.
+constexpr std::size_t kSchreibgriffe = 8;
+constexpr int kFrei = -1;
+
+struct Schreibgriff {
+    std::atomic<int> nummer{kFrei};
+};
+
+// Nur Atome: der Rueckruf im Kind darf keine Sperre brauchen, die beim fork ein anderer Faden
+// gerade hielt.
+constinit Schreibgriff schreibgriffe[kSchreibgriffe];
+constinit std::atomic<bool> kindRueckrufAngemeldet{false};
+
+// close allein gaebe die Nummer frei. Oeffnete das Kind danach eine Datei, bekaeme sie die
+// Nummer, und der geerbte FILE-Strom (glibc leert beim exit alle Stroeme, der Zerstoerer des
+// Plug-ins schliesst ihn) schriebe in sie und schloesse sie. /dev/null auf derselben Nummer laesst
+// die Sperre genauso los und den Strom ins Leere laufen. Nur Aufrufe, die nach fork erlaubt sind;
+// dup2 loescht FD_CLOEXEC.
+void imKindAbgeben(int nummer) noexcept {
+    const int leer = ::open("/dev/null", O_RDWR | O_CLOEXEC);
+    if (leer < 0 || ::dup2(leer, nummer) < 0) {
+        ::close(nummer);
+    } else {
+        ::fcntl(nummer, F_SETFD, FD_CLOEXEC);
+    }
+    if (leer >= 0) ::close(leer);
+}
+
+void imKindAlleAbgeben() noexcept {
+    for (Schreibgriff& griff : schreibgriffe) {
+        const int nummer = griff.nummer.load(std::memory_order_relaxed);
+        if (nummer != kFrei) imKindAbgeben(nummer);
+    }
+}
+
+// Einmal je Laden. pthread_atfork meldet mit dem __dso_handle dieser Bibliothek an (glibc,
+// libc_nonshared): dlclose nimmt den Rueckruf wieder ab, ein fork danach springt nicht ins Leere.
+void kindRueckrufAnmelden() noexcept {
+    if (kindRueckrufAngemeldet.exchange(true)) return;
+    if (::pthread_atfork(nullptr, nullptr, &imKindAlleAbgeben) != 0)
+        kindRueckrufAngemeldet.store(false);
+}
+
+// Ein fork zwischen open und hier haelt die Datei noch; die Luecke ist so klein wie moeglich.
+void schreibgriffMerken(int nummer) noexcept {
+    kindRueckrufAnmelden();
+    for (Schreibgriff& griff : schreibgriffe) {
+        int frei = kFrei;
+        if (griff.nummer.compare_exchange_strong(frei, nummer)) return;
+    }
+}
+
+// Vor dem Schliessen: danach kann dieselbe Nummer schon einer anderen Datei gehoeren.
+void schreibgriffVergessen(int nummer) noexcept {
+    for (Schreibgriff& griff : schreibgriffe) {
+        int gemerkt = nummer;
+        if (griff.nummer.compare_exchange_strong(gemerkt, kFrei)) return;
+    }
+}
+
+void nummerSchliessen(int nummer) noexcept {
+    schreibgriffVergessen(nummer);
+    ::close(nummer);
+}
+
 class PosixPlattform final : public Plattform {
   public:
     Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
@@ -66,14 +141,15 @@ class PosixPlattform final : public Plattform {
             fehler = letzterFehler();
             return Oeffnung::gescheitert;
         }
+        if (zugriff == Zugriff::lesenUndAnhaengen) schreibgriffMerken(nummer);
         struct stat info {};
         if (::fstat(nummer, &info) != 0) {
             fehler = letzterFehler();
-            ::close(nummer);
+            nummerSchliessen(nummer);
             return Oeffnung::gescheitert;
         }
         if (!S_ISREG(info.st_mode)) {
-            ::close(nummer);
+            nummerSchliessen(nummer);
             fehler = std::make_error_code(S_ISDIR(info.st_mode) ? std::errc::is_a_directory
                                                                 : std::errc::invalid_argument);
             return S_ISDIR(info.st_mode) ? Oeffnung::gescheitert : Oeffnung::keineDatei;
@@ -83,7 +159,7 @@ class PosixPlattform final : public Plattform {
         datei = ::fdopen(nummer, zugriff == Zugriff::lesen ? "rb" : "ab");
         if (datei == nullptr) {
             fehler = letzterFehler();
-            ::close(nummer);
+            nummerSchliessen(nummer);
             return Oeffnung::gescheitert;
         }
         return angelegt ? Oeffnung::angelegt : Oeffnung::geoeffnet;
@@ -149,7 +225,10 @@ class PosixPlattform final : public Plattform {
         return festschreibenOhneUnterbrechung(::fileno(datei));
     }
 
-    void schliessen(std::FILE* datei) noexcept override { std::fclose(datei); }
+    void schliessen(std::FILE* datei) noexcept override {
+        schreibgriffVergessen(::fileno(datei));
+        std::fclose(datei);
+    }
 
     bool gibtEs(const std::string& pfad) noexcept override {
         struct stat info {};

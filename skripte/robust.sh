@@ -13,7 +13,7 @@ sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
 bau=build/fuzz
 funde="$bau/funde"
 
-ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf fuzz_zeilenwege)
+ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf fuzz_zeilenwege fuzz_meldetext)
 
 cmake --preset fuzz >/dev/null
 # Nur die Fuzz-Ziele; Plug-in-Bibliothek, Wirt und Tests braucht dieser Lauf nicht.
@@ -32,8 +32,12 @@ for ziel in "${ziele[@]}"; do
   arbeit="$bau/korpus-neu/$name"
   mkdir -p "$arbeit"
   woerter=()
-  # Die Rueckrufe lesen ein eigenes Binaerformat; JSON-Woerter helfen nur den Zeilen.
-  [ "$name" != rueckruf ] && woerter=(-dict=fuzz/json.dict)
+  # Die Rueckrufe lesen ein eigenes Binaerformat, die Meldetexte beliebige Bytes; JSON-Woerter
+  # helfen nur den Zeilen.
+  case "$name" in
+    rueckruf | meldetext) ;;
+    *) woerter=(-dict=fuzz/json.dict) ;;
+  esac
   echo "== $ziel: $sekunden s"
   "$bau/fuzz/$ziel" -max_total_time="$sekunden" -timeout=10 -rss_limit_mb=2048 -max_len=4096 \
     "${woerter[@]}" -artifact_prefix="$funde/$name-" -print_final_stats=1 \

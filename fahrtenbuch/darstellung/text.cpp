@@ -121,22 +121,18 @@ struct Zeichen {
     std::size_t breite = 1;
 };
 
-// Steuerzeichen wie in jeder Meldung (einzeilig); ein Byte, das kein UTF-8 ist, als \xNN, wie
-// der Hinweis es nennt.
+// Steuerzeichen und Bytes, die kein UTF-8 sind (\xNN, wie der Hinweis sie nennt), wie in jeder
+// Meldung (einzeilig).
 std::vector<Zeichen> zeichenZerlegen(std::string_view zeile) {
     std::vector<Zeichen> zeichen;
     for (std::size_t i = 0; i < zeile.size();) {
-        const std::size_t laenge = utf8Laenge(zeile, i);
+        const std::size_t laenge = std::max<std::size_t>(utf8Laenge(zeile, i), 1);
         Zeichen z;
         z.anfang = i;
-        if (laenge == 0) {
-            z.anzeige = fmt::format("\\x{:02X}", static_cast<unsigned char>(zeile[i]));
-        } else {
-            z.anzeige = einzeilig(zeile.substr(i, laenge));
-        }
+        z.anzeige = einzeilig(zeile.substr(i, laenge));
         // Ein Escape ist so breit wie sein Text, ein Zeichen eine Spalte.
         if (z.anzeige.size() > 1 && z.anzeige[0] == '\\') z.breite = z.anzeige.size();
-        i += laenge == 0 ? 1 : laenge;
+        i += laenge;
         zeichen.push_back(std::move(z));
     }
     return zeichen;
