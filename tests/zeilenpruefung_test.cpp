@@ -258,6 +258,17 @@ TEST(ZeileLesen, SchnellerWegGibtDieFelderDesParsers) {
         kopf + R"("abgeliefert","streckeKm":1.25,"fahrzeitMinuten":1,"erloesCents":1,)"
                R"("schadenProzent":0.1})",
         "\xef\xbb\xbf" + kopf + R"("abgebrochen"})",
+        // Ein rohes Steuerzeichen in einem Text ist kein JSON; der Schreiber maskiert es.
+        kopf + R"("auftrag","von":"a)"
+               "\x01"
+               R"(","nach":"b","ladung":"c","masseKg":1,)"
+               R"("karte":"d"})",
+        kopf + R"("auftrag","von":"a","nach":"b","ladung":"c","masseKg":1,"karte":")"
+               "\x1f"
+               R"("})",
+        R"({"v":1,"sid":"a)"
+        "\x1f"
+        R"(","seq":1,"zeit":"z","art":"abgebrochen"})",
         kopf + R"("abgeliefert","streckeKm":999999999999999.9,"fahrzeitMinuten":1,)"
                R"("erloesCents":1,"schadenProzent":0.1})",
     };
