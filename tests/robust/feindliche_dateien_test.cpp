@@ -107,9 +107,12 @@ TEST_F(FeindlicheDatei, HundertMegabyteZeileIstEinDatensatz) {
     EXPECT_EQ(protokoll.letzterAuftrag->compare(0, riesig.size(), riesig), 0);
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
     protokoll.schliessen();
+    // Die riesige Zeile bleibt Byte fuer Byte, der Abbruch steht als eine Zeile dahinter.
     const std::string nachher = dateiLesen(pfad);
+    ASSERT_GT(nachher.size(), inhalt.size());
+    EXPECT_TRUE(nachher.compare(0, inhalt.size(), inhalt) == 0);
     const std::string hinten = nachher.substr(inhalt.size());
-    EXPECT_EQ(nachher.size(), inhalt.size() + hinten.size());
+    EXPECT_EQ(hinten.find('\n'), hinten.size() - 1) << hinten;
     EXPECT_NE(hinten.find("\"seq\":8,"), std::string::npos) << hinten;
 }
 
