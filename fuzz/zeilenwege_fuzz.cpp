@@ -12,6 +12,7 @@
 #include "fuzz/sicherstellen.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/zeilenpruefung.h"
+#include "protokoll/zeilenwege.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "protokoll/senke.h"
 #include "protokoll/stromkennung_zeit.h"
 #include "protokoll/zeilenpruefung.h"
+#include "protokoll/zeilenwege.h"
 #include "tests/hilfen/meldungen.h"
 
 namespace fuhrlog {

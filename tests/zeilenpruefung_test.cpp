@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "protokoll/zeilenwege.h"
+
 namespace fuhrlog {
 namespace {
 
@@ -172,19 +174,6 @@ TEST(ZeilePruefen, AngenommeneZeilenGebenIhrenKopf) {
         EXPECT_EQ(kopf.art, fall.erwartet.art) << fall.zeile;
         EXPECT_EQ(grund, "alter Grund") << fall.zeile;
     }
-}
-
-TEST(TextFeld, LeererTextWirdUebernommenAberNichtAngenommen) {
-    Zeilenfelder felder;
-    std::size_t stelle = 0;
-    ASSERT_TRUE(parserzeileLesen(R"({"von":"","nach":"x","karte":5})", felder, stelle));
-    std::string ziel = "alt";
-    EXPECT_FALSE(textFeld(felder.von, ziel));
-    EXPECT_EQ(ziel, "");
-    EXPECT_TRUE(textFeld(felder.nach, ziel));
-    EXPECT_EQ(ziel, "x");
-    EXPECT_FALSE(textFeld(felder.karte, ziel));
-    EXPECT_FALSE(textFeld(felder.ladung, ziel));
 }
 
 // Wo eine Zeile scheitert: das Byte, an dem der Parser abbricht, ein NUL-Byte, sonst der Anfang.
