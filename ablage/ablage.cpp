@@ -4,6 +4,13 @@
 
 namespace fuhrlog {
 
+const BekanntesSpiel* spielSuchen(std::string_view spielId) noexcept {
+    for (const auto& spiel : bekannteSpiele) {
+        if (spiel.spielId == spielId) return &spiel;
+    }
+    return nullptr;
+}
+
 bool benutzerOrdner(std::string& ordner) {
     if (!umgebungsWert("USERPROFILE", ordner) && !umgebungsWert("HOME", ordner)) return false;
     // Leer laege das Fahrtenbuch unter der Wurzel (als root: /.fuhrlog), relativ dort, wo das

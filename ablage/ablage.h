@@ -13,14 +13,19 @@ struct BekanntesSpiel {
     std::string_view spielId;    // wie das SDK das Spiel nennt
     std::string_view dateiName;  // Name der Fahrtenbuchdatei ohne Endung
     std::uint32_t mindestFassung;
+    std::string_view name;      // fuer Menschen, in den Berichten
+    std::string_view waehrung;  // ISO 4217: darin zahlt das Spiel den Erloes
 };
 
 // In dieser Reihenfolge verglichen. Erst ab der Mindestfassung meldet das Spiel Ablieferung
 // und Abbruch.
 inline constexpr std::array<BekanntesSpiel, 2> bekannteSpiele{{
-    {"eut2", "ets2", 0x1000e},
-    {"ats", "ats", 0x10001},
+    {"eut2", "ets2", 0x1000e, "Euro Truck Simulator 2", "EUR"},
+    {"ats", "ats", 0x10001, "American Truck Simulator", "USD"},
 }};
+
+// nullptr, wenn die Kennung (genau, mit Gross- und Kleinschreibung) keinem Spiel gehoert.
+const BekanntesSpiel* spielSuchen(std::string_view spielId) noexcept;
 
 // USERPROFILE, sonst HOME; leer gesetzt gilt als gesetzt. false, wenn keins gesetzt ist oder
 // der Wert leer oder relativ ist.

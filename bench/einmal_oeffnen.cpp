@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("geoeffnet, letzte Nummer %llu, %s\n",
-                static_cast<unsigned long long>(protokoll.letzteNummer),
-                protokoll.letzterAuftrag ? "ein Auftrag offen" : "kein Auftrag offen");
+                static_cast<unsigned long long>(protokoll.letzteNummer()),
+                protokoll.letzterAuftrag() ? "ein Auftrag offen" : "kein Auftrag offen");
     return 0;
 }

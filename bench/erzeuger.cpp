@@ -131,11 +131,9 @@ bool datensaetzeSchreiben(Protokoll& protokoll, Zufall& zufall, std::uint64_t an
 // Der Anfang der naechsten Ablieferung, wie ihn ein Absturz mitten im Schreiben hinterlaesst.
 bool restBauen(const Protokoll& vorlage, Zufall& zufall, std::string& rest, std::string& fehler) {
     std::string zeile;
-    Protokoll weiter;
-    weiter.senke = std::make_unique<test::SpeicherSenke>(zeile);
-    weiter.stromkennung = vorlage.stromkennung;
-    weiter.letzteNummer = vorlage.letzteNummer;
-    weiter.uhr = &erzeugerUhr;
+    Protokoll weiter(&erzeugerUhr);
+    weiter.fortsetzen(std::make_unique<test::SpeicherSenke>(zeile), vorlage.stromkennung(),
+                      vorlage.letzteNummer());
     erzeugerSekunden += 3600;
     if (!ablieferungSchreiben(weiter, zufall, fehler)) return false;
     rest = zeile.substr(0, zeile.size() * 2 / 3);
@@ -152,9 +150,7 @@ std::string auftragsZeile(const Auftrag& auftrag, const std::string& stromkennun
                           std::uint64_t nummer) {
     std::string zeile;
     Protokoll protokoll;
-    protokoll.senke = std::make_unique<test::SpeicherSenke>(zeile);
-    protokoll.stromkennung = stromkennung;
-    protokoll.letzteNummer = nummer - 1;
+    protokoll.fortsetzen(std::make_unique<test::SpeicherSenke>(zeile), stromkennung, nummer - 1);
     std::string fehler;
     auftragSchreiben(protokoll, auftrag, fehler);
     return zeile;
@@ -173,11 +169,11 @@ bool fahrtenbuchErzeugen(const std::string& pfad, std::uint64_t anzahl, std::uin
     }
     Zufall zufall(saat);
     erzeugerSekunden = 1'767'225'600;  // 2026-01-01T00:00:00Z
-    Protokoll protokoll;
-    protokoll.senke = std::make_unique<PufferSenke>(datei);
-    protokoll.stromkennung = stromkennungAus(static_cast<std::uint32_t>(zufall.naechste()),
-                                             static_cast<std::uint32_t>(zufall.naechste()));
-    protokoll.uhr = &erzeugerUhr;
+    Protokoll protokoll(&erzeugerUhr);
+    protokoll.fortsetzen(std::make_unique<PufferSenke>(datei),
+                         stromkennungAus(static_cast<std::uint32_t>(zufall.naechste()),
+                                         static_cast<std::uint32_t>(zufall.naechste())),
+                         0);
 
     std::string rest;
     if (!datensaetzeSchreiben(protokoll, zufall, anzahl, fehler) ||
@@ -192,11 +188,11 @@ bool fahrtenbuchErzeugen(const std::string& pfad, std::uint64_t anzahl, std::uin
         fehler = "Datei \"" + pfad + "\" laesst sich nicht schreiben";
         return false;
     }
-    ergebnis.datensaetze = protokoll.letzteNummer;
+    ergebnis.datensaetze = protokoll.letzteNummer();
     ergebnis.vollstaendigeLaenge = static_cast<std::uint64_t>(laenge);
     ergebnis.rest = std::move(rest);
-    ergebnis.stromkennung = protokoll.stromkennung;
-    ergebnis.offenerAuftrag = protokoll.letzterAuftrag.value_or(std::string());
+    ergebnis.stromkennung = protokoll.stromkennung();
+    ergebnis.offenerAuftrag = protokoll.letzterAuftrag().value_or(std::string());
     return true;
 }
 

@@ -19,9 +19,9 @@ namespace fuhrlog::bench {
 namespace {
 
 bool richtigGeoeffnet(const Protokoll& protokoll, const Vorlage& vorlage) {
-    return protokoll.senke && protokoll.stromkennung == vorlage.inhalt.stromkennung &&
-           protokoll.letzteNummer == vorlage.inhalt.datensaetze &&
-           protokoll.letzterAuftrag == vorlage.inhalt.offenerAuftrag &&
+    return protokoll.offen() && protokoll.stromkennung() == vorlage.inhalt.stromkennung &&
+           protokoll.letzteNummer() == vorlage.inhalt.datensaetze &&
+           protokoll.letzterAuftrag() == vorlage.inhalt.offenerAuftrag &&
            std::filesystem::file_size(vorlage.pfad) == vorlage.inhalt.vollstaendigeLaenge;
 }
 

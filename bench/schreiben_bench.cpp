@@ -31,9 +31,7 @@ class VerwerfSenke final : public Senke {
 
 Protokoll verwerfendesProtokoll() {
     Protokoll protokoll;
-    protokoll.senke = std::make_unique<VerwerfSenke>();
-    protokoll.stromkennung = kStromkennung;
-    protokoll.letzteNummer = 41'000;
+    protokoll.fortsetzen(std::make_unique<VerwerfSenke>(), kStromkennung, 41'000);
     return protokoll;
 }
 
@@ -114,7 +112,7 @@ void dateiPaarweise(benchmark::State& zustand) {
     std::filesystem::remove(rohdatei);
     DateiWege wege(fahrtenbuch, rohdatei);
     // Der erste Datensatz schreibt auch den Ordnereintrag der neuen Datei fest.
-    if (!wege.protokoll.senke || !wege.roh.offen() || !wege.fahrtenbuchSchreiben() ||
+    if (!wege.protokoll.offen() || !wege.roh.offen() || !wege.fahrtenbuchSchreiben() ||
         !wege.rohSchreiben()) {
         zustand.SkipWithError("Dateien lassen sich nicht schreiben");
         return;

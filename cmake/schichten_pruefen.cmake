@@ -14,7 +14,7 @@ set(_schichten
   "plugin:erfassung,ablage,protokoll"
   "wirt:"
   "fahrtenbuch/kern:protokoll"
-  "fahrtenbuch/darstellung:fahrtenbuch/kern,protokoll"
+  "fahrtenbuch/darstellung:fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch/befehle:fahrtenbuch/darstellung,fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch:fahrtenbuch/befehle"
   # Ab hier Tests, Fuzz-Ziele und Messungen; kein Ordner darueber bindet sie ein.

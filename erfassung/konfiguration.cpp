@@ -3,8 +3,6 @@
 
 #include "erfassung/attribute.h"
 #include "erfassung/erfassung.h"
-#include "protokoll/auftragsschluessel.h"
-#include "protokoll/jsontext.h"
 
 namespace fuhrlog {
 
@@ -19,21 +17,11 @@ bool listeLeer(const scs::BenannterWert* liste) {
 }
 
 void auftragErfassen(const scs::BenannterWert* liste, const Erfassungsziel& ziel) {
-    // Das Fahrtenbuch ersetzt kaputtes UTF-8, bevor es schreibt; der Vergleich braucht dieselben
-    // Bytes, sonst wuerde ein solcher Auftrag bei jeder Wiederholung neu geschrieben.
-    const std::string von = utf8Ersetzen(textAttribut(liste, "source.city"));
-    const std::string nach = utf8Ersetzen(textAttribut(liste, "destination.city"));
-    const std::string ladung = utf8Ersetzen(textAttribut(liste, "cargo"));
     const std::int64_t masseKg = rundeKaufmaennisch(zahlAttribut(liste, "cargo.mass"));
-
-    // Der Wirt wiederholt die Konfiguration, auch nach einem Neuladen: nur ein anderer Auftrag
-    // als der zuletzt geschriebene wird eine Zeile.
-    const std::string schluessel =
-        auftragsSchluesselBilden(von, nach, ladung, masseKg, ziel.spielKennung);
-    if (ziel.protokoll.letzterAuftrag && *ziel.protokoll.letzterAuftrag == schluessel) return;
-
     std::string fehler;
-    if (!ziel.protokoll.schreibeAuftrag(von, nach, ladung, masseKg, ziel.spielKennung, fehler)) {
+    if (!ziel.protokoll.auftragErfassen(
+            textAttribut(liste, "source.city"), textAttribut(liste, "destination.city"),
+            textAttribut(liste, "cargo"), masseKg, ziel.spielKennung, fehler)) {
         ziel.melden(scs::kLogFehler, "Auftrag nicht geschrieben: " + fehler);
     }
 }
@@ -45,7 +33,7 @@ void konfigurationErfassen(const scs::EreignisInfo* info, const Erfassungsziel& 
     // Eine leere "job"-Konfiguration heisst: kein Auftrag aktiv. Derselbe Auftrag danach ist
     // ein neuer.
     if (listeLeer(info->attribute)) {
-        ziel.protokoll.letzterAuftrag.reset();
+        ziel.protokoll.auftragBeenden();
         return;
     }
     auftragErfassen(info->attribute, ziel);

@@ -38,16 +38,16 @@ std::int64_t festeUhr() {
 void angenommenPruefen(const fuhrlog::Protokoll& protokoll, const fuhrlog::Durchsicht& erwartet,
                        std::string_view inhalt) {
     const std::string& pfad = journalPfad();
-    FUHRLOG_SICHER(protokoll.senke != nullptr);
+    FUHRLOG_SICHER(protokoll.offen());
     FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) ==
                    inhalt.substr(0, erwartet.vollstaendigeLaenge));
-    FUHRLOG_SICHER(protokoll.letzteNummer == erwartet.letzteNummer);
-    FUHRLOG_SICHER(protokoll.letzterAuftrag == erwartet.offenerAuftrag);
+    FUHRLOG_SICHER(protokoll.letzteNummer() == erwartet.letzteNummer);
+    FUHRLOG_SICHER(protokoll.letzterAuftrag() == erwartet.offenerAuftrag);
     if (erwartet.datensaetze == 0) {
-        FUHRLOG_SICHER(istNeueKennung(protokoll.stromkennung));
-        FUHRLOG_SICHER(protokoll.letzteNummer == 0);
+        FUHRLOG_SICHER(istNeueKennung(protokoll.stromkennung()));
+        FUHRLOG_SICHER(protokoll.letzteNummer() == 0);
     } else {
-        FUHRLOG_SICHER(protokoll.stromkennung == erwartet.stromkennung);
+        FUHRLOG_SICHER(protokoll.stromkennung() == erwartet.stromkennung);
     }
 }
 
@@ -55,14 +55,14 @@ void angenommenPruefen(const fuhrlog::Protokoll& protokoll, const fuhrlog::Durch
 void fortsetzenPruefen(fuhrlog::Protokoll& protokoll) {
     const std::string& pfad = journalPfad();
     const std::string vorher = fuhrlog::test::dateiLesen(pfad);
-    FUHRLOG_SICHER(protokoll.letzteNummer != kGroesste);
+    FUHRLOG_SICHER(protokoll.letzteNummer() != kGroesste);
     std::string fehler;
     const bool geschrieben =
         protokoll.schreibeAuftrag("Kiel", "Graz", "Holz", 17, "eut2/1.50", fehler);
     protokoll.schliessen();
     FUHRLOG_SICHER(geschrieben);
     fuhrlog::Protokoll wieder;
-    if (protokoll.letzteNummer == kGroesste) {
+    if (protokoll.letzteNummer() == kGroesste) {
         const std::string nachher = fuhrlog::test::dateiLesen(pfad);
         FUHRLOG_SICHER(!wieder.oeffnen(pfad, fehler));
         FUHRLOG_SICHER(fehler == kGroessteNummer);
@@ -70,9 +70,9 @@ void fortsetzenPruefen(fuhrlog::Protokoll& protokoll) {
         return;
     }
     FUHRLOG_SICHER(wieder.oeffnen(pfad, fehler));
-    FUHRLOG_SICHER(wieder.stromkennung == protokoll.stromkennung);
-    FUHRLOG_SICHER(wieder.letzteNummer == protokoll.letzteNummer);
-    FUHRLOG_SICHER(wieder.letzterAuftrag == protokoll.letzterAuftrag);
+    FUHRLOG_SICHER(wieder.stromkennung() == protokoll.stromkennung());
+    FUHRLOG_SICHER(wieder.letzteNummer() == protokoll.letzteNummer());
+    FUHRLOG_SICHER(wieder.letzterAuftrag() == protokoll.letzterAuftrag());
     const std::string nachher = fuhrlog::test::dateiLesen(pfad);
     FUHRLOG_SICHER(nachher.size() > vorher.size() &&
                    nachher.compare(0, vorher.size(), vorher) == 0);
@@ -126,14 +126,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     FUHRLOG_SICHER(!intakt || erwartet.letzteNummer != kGroesste);
     stueckePruefen(inhalt, intakt, erwartet, erwarteterFehler);
 
-    fuhrlog::Protokoll protokoll;
-    protokoll.uhr = festeUhr;
+    fuhrlog::Protokoll protokoll(festeUhr);
     std::string fehler = "unberuehrt";
     const bool offen = protokoll.oeffnen(pfad, fehler);
     FUHRLOG_SICHER(offen == intakt);
     if (!offen) {
         FUHRLOG_SICHER(fehler == erwarteterFehler);
-        FUHRLOG_SICHER(protokoll.senke == nullptr);
+        FUHRLOG_SICHER(!protokoll.offen());
         FUHRLOG_SICHER(fuhrlog::test::dateiLesen(pfad) == inhalt);
         return 0;
     }

@@ -125,7 +125,7 @@ void geschriebenesPruefen(const std::string& geschrieben, std::uint64_t ersteNum
     std::size_t zeilen = 0;
     const bool gelesen = durchsehen(geschrieben, durchsicht, fehler, [&](const GeleseneZeile& z) {
         FUHRLOG_SICHER(z.kopf.seq == erwartet);
-        FUHRLOG_SICHER(z.kopf.sid == protokoll.stromkennung);
+        FUHRLOG_SICHER(z.kopf.sid == protokoll.stromkennung());
         ++erwartet;
         ++zeilen;
     });
@@ -141,14 +141,11 @@ void geschriebenesPruefen(const std::string& geschrieben, std::uint64_t ersteNum
     }
     FUHRLOG_SICHER(durchsicht.vollstaendigeLaenge == geschrieben.size());
     FUHRLOG_SICHER(zeilen <= aufrufe);
-    FUHRLOG_SICHER(protokoll.letzteNummer == ersteNummer + zeilen);
+    FUHRLOG_SICHER(protokoll.letzteNummer() == ersteNummer + zeilen);
     if (zeilen == 0) return;
-    // Der Schluessel aus den Texten des Wirts; nur wo sie kein UTF-8 waren, liest der naechste
-    // Start die ersetzten Zeichen und damit einen anderen.
-    FUHRLOG_SICHER(protokoll.letzterAuftrag.has_value() == durchsicht.offenerAuftrag.has_value());
-    if (protokoll.letzterAuftrag && istWohlgeformtesUtf8(*protokoll.letzterAuftrag)) {
-        FUHRLOG_SICHER(protokoll.letzterAuftrag == durchsicht.offenerAuftrag);
-    }
+    // Der Schluessel entsteht aus den Texten, wie sie in der Zeile stehen: der naechste Start
+    // liest genau ihn zurueck, auch wo der Wirt kein UTF-8 schickte.
+    FUHRLOG_SICHER(protokoll.letzterAuftrag() == durchsicht.offenerAuftrag);
 }
 
 }  // namespace
@@ -157,12 +154,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     Leser leser(daten, groesse);
     std::string geschrieben;
     const std::uint64_t ersteNummer = kNummern[leser.byte() % 4];
-    protokoll.senke = std::make_unique<SpeicherSenke>(geschrieben);
-    protokoll.stromkennung = "5c0e9a17b2d43f68";
-    protokoll.letzteNummer = ersteNummer;
-    protokoll.letzterAuftrag.reset();
-    protokoll.gestoert = leser.byte() % 16 == 0;
-    protokoll.uhr = [] { return std::int64_t{1700000000}; };
+    protokoll = fuhrlog::Protokoll([] { return std::int64_t{1700000000}; });
+    if (leser.byte() % 16 == 0) {
+        fuhrlog::test::gestoertFortsetzen(protokoll, "5c0e9a17b2d43f68", ersteNummer, std::nullopt);
+    } else {
+        protokoll.fortsetzen(std::make_unique<SpeicherSenke>(geschrieben), "5c0e9a17b2d43f68",
+                             ersteNummer);
+    }
     spielKennung = "eut2/1.18";
     logRueckruf = logSammeln;
     logZeilen.clear();

@@ -45,11 +45,8 @@ bool istBekannterGrund(const std::string& grund) {
 void fortschreibenPruefen(const Zeilenkopf& kopf) {
     if (kopf.seq == std::numeric_limits<std::uint64_t>::max()) return;
     std::string geschrieben;
-    fuhrlog::Protokoll protokoll;
-    protokoll.senke = std::make_unique<SpeicherSenke>(geschrieben);
-    protokoll.stromkennung = kopf.sid;
-    protokoll.letzteNummer = kopf.seq;
-    protokoll.uhr = [] { return std::int64_t{86400}; };
+    fuhrlog::Protokoll protokoll([] { return std::int64_t{86400}; });
+    protokoll.fortsetzen(std::make_unique<SpeicherSenke>(geschrieben), kopf.sid, kopf.seq);
     std::string fehler;
     FUHRLOG_SICHER(protokoll.schreibeAbbruch(fehler));
     FUHRLOG_SICHER(!geschrieben.empty() && geschrieben.back() == '\n');

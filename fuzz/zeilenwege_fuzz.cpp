@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "fuzz/sicherstellen.h"
-#include "protokoll/auftragsschluessel.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/zeilenpruefung.h"
+#include "protokoll/zeilenwege.h"
 
 namespace {
 
@@ -59,14 +59,10 @@ bool wieImBaum(const nlohmann::json& objekt, const Zeilenfelder& felder) {
         {"erloesCents", &felder.erloesCents},
         {"schadenProzent", &felder.schadenProzent},
     };
+    // Gleiche Felder ergeben auch dieselbe Masse und denselben Schluessel.
     for (const auto& [name, feld] : alle) {
         if (!(ausDemBaum(objekt, name) == *feld)) return false;
     }
-    // masseKg wie bisher aus dem Baum gelesen.
-    const auto masse = objekt.find("masseKg");
-    if (masse != objekt.end() && masse->is_number() &&
-        fuhrlog::masseAlsGanzzahl(*masse) != fuhrlog::ganzzahlAus(felder.masseKg))
-        return false;
     return true;
 }
 

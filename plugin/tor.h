@@ -3,14 +3,10 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 #include "ablage/ablage.h"
 
 namespace fuhrlog {
-
-// nullptr, wenn die Kennung (genau, mit Gross- und Kleinschreibung) keinem Spiel gehoert.
-const BekanntesSpiel* spielSuchen(std::string_view spielId) noexcept;
 
 // Nur Hauptfassung 1, und mindestens die Mindestfassung des Spiels.
 bool fassungReicht(std::uint32_t fassung, std::uint32_t mindestFassung) noexcept;

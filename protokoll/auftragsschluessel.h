@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -12,10 +11,5 @@ namespace fuhrlog {
 std::string auftragsSchluesselBilden(std::string_view von, std::string_view nach,
                                      std::string_view ladung, std::int64_t masseKg,
                                      std::string_view karte);
-
-// masseKg eines zurueckgelesenen Auftrags: jede JSON-Zahl, zur Null hin abgeschnitten und an
-// den Grenzen von std::int64_t gesaettigt. So ergibt die gelesene Masse denselben Schluessel wie
-// die geschriebene.
-std::int64_t masseAlsGanzzahl(const nlohmann::json& zahl);
 
 }  // namespace fuhrlog

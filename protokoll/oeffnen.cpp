@@ -188,11 +188,11 @@ std::unique_ptr<Senke> dateiSenkeErzeugen(std::FILE* datei, Plattform& plattform
 
 bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Plattform& plattform,
                             std::vector<std::string>& geaendert, Dateigriff& griff) {
-    pfad = pfadNeu;
-    stromkennung.clear();
-    letzteNummer = 0;
-    letzterAuftrag.reset();
-    gestoert = false;
+    pfad_ = pfadNeu;
+    stromkennung_.clear();
+    letzteNummer_ = 0;
+    letzterAuftrag_.reset();
+    gestoert_ = false;
 
     const std::string ordner = ordnerTeil(pfadNeu);
     if (!ordner.empty() && !ordnerAnlegen(ordner, fehler, plattform, geaendert)) return false;
@@ -249,17 +249,17 @@ bool Protokoll::vorbereiten(const std::string& pfadNeu, std::string& fehler, Pla
     }
 
     if (durchsicht.datensaetze == 0) {
-        if (!neueStromkennung(plattform, stromkennung)) {
+        if (!neueStromkennung(plattform, stromkennung_)) {
             fehler =
                 "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung "
                 "ziehen.";
             return false;
         }
     } else {
-        stromkennung = std::move(durchsicht.stromkennung);
+        stromkennung_ = std::move(durchsicht.stromkennung);
     }
-    letzteNummer = durchsicht.letzteNummer;
-    letzterAuftrag = std::move(durchsicht.offenerAuftrag);
+    letzteNummer_ = durchsicht.letzteNummer;
+    letzterAuftrag_ = std::move(durchsicht.offenerAuftrag);
     if (nurLesbar) {
         fehler = nichtZumAnhaengen(pfadNeu);
         return false;
@@ -294,8 +294,8 @@ bool Protokoll::oeffnenOderScheitern(const std::string& pfadNeu, std::string& fe
         return false;
     }
     std::vector<std::string> nachMoeglichkeit = vorhandeneOrdner(pfadNeu, geaendert);
-    senke = dateiSenkeErzeugen(griff.datei(), plattform, std::move(geaendert),
-                               std::move(nachMoeglichkeit));
+    senke_ = dateiSenkeErzeugen(griff.datei(), plattform, std::move(geaendert),
+                                std::move(nachMoeglichkeit));
     // Ab hier gehoert die Datei der Senke.
     griff.freigeben();
     return true;

@@ -48,55 +48,83 @@ std::string zeileBauen(std::string_view stromkennung, std::uint64_t nummer, std:
 bool Protokoll::anhaengen(std::string_view art, std::string_view nutzdaten,
                           std::optional<std::string> auftragsSchluessel, bool auftragBeenden,
                           std::string& fehler) {
-    if (!senke) {
+    if (!senke_) {
         fehler = kKeineDatei;
         return false;
     }
-    if (gestoert) {
+    if (gestoert_) {
         fehler = kGestoert;
         return false;
     }
-    if (letzteNummer == std::numeric_limits<std::uint64_t>::max()) {
+    if (letzteNummer_ == std::numeric_limits<std::uint64_t>::max()) {
         fehler = kNummerErschoepft;
         return false;
     }
-    const std::uint64_t nummer = letzteNummer + 1;
-    const std::int64_t sekunden = uhr ? uhr() : systemZeit();
-    const std::string zeile = zeileBauen(stromkennung, nummer, zeitText(sekunden), art, nutzdaten);
-    if (!senke->schreiben(zeile.data(), zeile.size())) {
-        gestoert = true;
+    const std::uint64_t nummer = letzteNummer_ + 1;
+    const std::int64_t sekunden = uhr_ ? uhr_() : systemZeit();
+    const std::string zeile = zeileBauen(stromkennung_, nummer, zeitText(sekunden), art, nutzdaten);
+    if (!senke_->schreiben(zeile.data(), zeile.size())) {
+        gestoert_ = true;
         fehler = kSchreibfehler;
         return false;
     }
-    letzteNummer = nummer;
+    letzteNummer_ = nummer;
     if (auftragsSchluessel) {
-        letzterAuftrag = std::move(auftragsSchluessel);
+        letzterAuftrag_ = std::move(auftragsSchluessel);
     } else if (auftragBeenden) {
-        letzterAuftrag.reset();
+        letzterAuftrag_.reset();
     }
     return true;
+}
+
+namespace {
+
+// Ein Text, den der Leser ablehnt, machte die ganze Datei unbrauchbar; kaputte Bytes werden
+// darum U+FFFD. Der Schluessel entsteht aus denselben Texten, die in der Zeile stehen, damit ihn
+// das naechste Oeffnen genauso zurueckliest und der Vergleich mit ihm dieselben Bytes sieht.
+struct Auftragstexte {
+    std::string von, nach, ladung, karte;
+
+    Auftragstexte(std::string_view vonRoh, std::string_view nachRoh, std::string_view ladungRoh,
+                  std::string_view karteRoh)
+        : von(utf8Ersetzen(vonRoh)),
+          nach(utf8Ersetzen(nachRoh)),
+          ladung(utf8Ersetzen(ladungRoh)),
+          karte(utf8Ersetzen(karteRoh)) {}
+
+    std::string schluessel(std::int64_t masseKg) const {
+        return auftragsSchluesselBilden(von, nach, ladung, masseKg, karte);
+    }
+
+    std::string nutzdaten(std::int64_t masseKg) const {
+        std::string text;
+        text.reserve(64 + von.size() + nach.size() + ladung.size() + karte.size());
+        text.append("\"von\":\"").append(maskieren(von));
+        text.append("\",\"nach\":\"").append(maskieren(nach));
+        text.append("\",\"ladung\":\"").append(maskieren(ladung));
+        text.append("\",\"masseKg\":").append(ganzzahlText(masseKg));
+        text.append(",\"karte\":\"").append(maskieren(karte)).append("\"");
+        return text;
+    }
+};
+
+}  // namespace
+
+bool Protokoll::auftragErfassen(std::string_view von, std::string_view nach,
+                                std::string_view ladung, std::int64_t masseKg,
+                                std::string_view karte, std::string& fehler) {
+    const Auftragstexte texte(von, nach, ladung, karte);
+    std::string schluessel = texte.schluessel(masseKg);
+    if (letzterAuftrag_ && *letzterAuftrag_ == schluessel) return true;
+    return anhaengen(artAuftrag, texte.nutzdaten(masseKg), std::move(schluessel), false, fehler);
 }
 
 bool Protokoll::schreibeAuftrag(std::string_view von, std::string_view nach,
                                 std::string_view ladung, std::int64_t masseKg,
                                 std::string_view karte, std::string& fehler) {
-    // Ein Text, den der Leser ablehnt, machte die ganze Datei unbrauchbar; kaputte Bytes werden
-    // darum U+FFFD. Der Schluessel entsteht aus denselben Texten, die in der Zeile stehen, damit
-    // ihn das naechste Oeffnen genauso zurueckliest.
-    const std::string vonText = utf8Ersetzen(von);
-    const std::string nachText = utf8Ersetzen(nach);
-    const std::string ladungText = utf8Ersetzen(ladung);
-    const std::string karteText = utf8Ersetzen(karte);
-    std::string nutzdaten;
-    nutzdaten.reserve(64 + vonText.size() + nachText.size() + ladungText.size() + karteText.size());
-    nutzdaten.append("\"von\":\"").append(maskieren(vonText));
-    nutzdaten.append("\",\"nach\":\"").append(maskieren(nachText));
-    nutzdaten.append("\",\"ladung\":\"").append(maskieren(ladungText));
-    nutzdaten.append("\",\"masseKg\":").append(ganzzahlText(masseKg));
-    nutzdaten.append(",\"karte\":\"").append(maskieren(karteText)).append("\"");
-    return anhaengen(artAuftrag, nutzdaten,
-                     auftragsSchluesselBilden(vonText, nachText, ladungText, masseKg, karteText),
-                     false, fehler);
+    const Auftragstexte texte(von, nach, ladung, karte);
+    return anhaengen(artAuftrag, texte.nutzdaten(masseKg), texte.schluessel(masseKg), false,
+                     fehler);
 }
 
 bool Protokoll::schreibeAblieferung(double streckeKm, std::int64_t fahrzeitMinuten,
@@ -116,7 +144,17 @@ bool Protokoll::schreibeAbbruch(std::string& fehler) {
 }
 
 void Protokoll::schliessen() noexcept {
-    senke.reset();
+    senke_.reset();
+}
+
+void Protokoll::fortsetzen(std::unique_ptr<Senke> senke, std::string stromkennung,
+                           std::uint64_t letzteNummer,
+                           std::optional<std::string> offenerAuftrag) noexcept {
+    senke_ = std::move(senke);
+    stromkennung_ = std::move(stromkennung);
+    letzteNummer_ = letzteNummer;
+    letzterAuftrag_ = std::move(offenerAuftrag);
+    gestoert_ = false;
 }
 
 }  // namespace fuhrlog

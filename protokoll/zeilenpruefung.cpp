@@ -5,6 +5,8 @@
 #include "protokoll/felder_sax.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/zeilenformat.h"
+#include "protokoll/zeilenwege.h"
+#include "protokoll/zeilenwege.h"
 
 namespace fuhrlog {
 
@@ -173,6 +175,20 @@ bool ablieferungsnutzdaten(Schreiberleser& leser, Zeilenfelder& felder) {
            leser.wort(",\"schadenProzent\":") && leser.kommazahl(felder.schadenProzent);
 }
 
+// Ganze Zahl ohne Vorzeichen, Bruch und Exponent im Bereich von std::uint64_t.
+bool ganzzahlFeld(const Feldwert& feld, std::uint64_t& wert) {
+    if (feld.typ != Feldwert::Typ::ohneVorzeichen) return false;
+    wert = feld.ohneVorzeichen;
+    return true;
+}
+
+// Text, nicht leer. ziel erhaelt jeden Textwert, auch den leeren.
+bool textFeld(const Feldwert& feld, std::string& ziel) {
+    if (feld.typ != Feldwert::Typ::text) return false;
+    ziel = feld.text;
+    return !ziel.empty();
+}
+
 }  // namespace
 
 void Zeilenfelder::leeren() {
@@ -254,18 +270,6 @@ bool parserzeileLesen(std::string_view zeile, Zeilenfelder& felder, std::size_t&
         return false;
     }
     return true;
-}
-
-bool ganzzahlFeld(const Feldwert& feld, std::uint64_t& wert) {
-    if (feld.typ != Feldwert::Typ::ohneVorzeichen) return false;
-    wert = feld.ohneVorzeichen;
-    return true;
-}
-
-bool textFeld(const Feldwert& feld, std::string& ziel) {
-    if (feld.typ != Feldwert::Typ::text) return false;
-    ziel = feld.text;
-    return !ziel.empty();
 }
 
 bool kopfPruefen(const Zeilenfelder& felder, Zeilenkopf& kopf, std::string& grund) {

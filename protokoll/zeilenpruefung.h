@@ -64,21 +64,8 @@ bool zeilePruefen(std::string_view zeile, Zeilenkopf& kopf, std::string& grund);
 bool zeileLesen(std::string_view zeile, Zeilenfelder& felder, Zeilenkopf& kopf, std::string& grund,
                 std::size_t& stelle);
 
-// Die beiden Wege zu den Feldern, einzeln fuer den Vergleich der Wege.
-// Nur fuer Zeilen genau in der Gestalt, die der Schreiber erzeugt: dann true und dieselben
-// Felder wie der Parser. false sagt nichts ueber die Zeile; der Parser entscheidet.
-bool schreiberzeileLesen(std::string_view zeile, Zeilenfelder& felder);
-// Der strenge Parser. false: kein gueltiges JSON-Objekt; stelle ist der Versatz des Bytes, an
-// dem es scheitert. Ein NUL-Byte ist nirgends in einer Zeile gueltig.
-bool parserzeileLesen(std::string_view zeile, Zeilenfelder& felder, std::size_t& stelle);
-
 // Prueft die Felder einer gueltigen JSON-Zeile in der festen Reihenfolge.
 bool kopfPruefen(const Zeilenfelder& felder, Zeilenkopf& kopf, std::string& grund);
-
-// Ganze Zahl ohne Vorzeichen, Bruch und Exponent im Bereich von std::uint64_t.
-bool ganzzahlFeld(const Feldwert& feld, std::uint64_t& wert);
-// Text, nicht leer. ziel erhaelt jeden Textwert, auch den leeren.
-bool textFeld(const Feldwert& feld, std::string& ziel);
 
 inline constexpr std::string_view kKeinObjekt = "kein gueltiges JSON-Objekt";
 

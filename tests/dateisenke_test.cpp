@@ -177,8 +177,8 @@ TEST_F(DateiSenkeTest, ScheiterndesOrdnerFestschreibenLaesstDieErsteZeileScheite
     ASSERT_TRUE(protokoll.oeffnen(ordner.unter("neu/ets2.jsonl"), fehler, plattform)) << fehler;
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
     EXPECT_EQ(fehler, test::kSchreibfehler);
-    EXPECT_TRUE(protokoll.gestoert);
-    EXPECT_EQ(protokoll.letzteNummer, 0u);
+    EXPECT_TRUE(protokoll.gestoert());
+    EXPECT_EQ(protokoll.letzteNummer(), 0u);
 }
 
 }  // namespace

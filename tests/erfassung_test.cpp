@@ -34,10 +34,7 @@ Attribute auftrag(const char* von, const char* nach, const char* ladung, double 
 // des Testwirts.
 class Erfassung : public test::PluginPruefstand {
   protected:
-    Erfassung() : pfad(fahrtenbuch("ets2.jsonl")) {
-        protokoll.uhr = &test::festeUhr;
-        logRueckruf = wirt.satz("eut2", 0x1000e).log;
-    }
+    Erfassung() : pfad(fahrtenbuch("ets2.jsonl")) { logRueckruf = wirt.satz("eut2", 0x1000e).log; }
     ~Erfassung() override {
         // Die Senke haelt die Stoerplattform; sie muss vor ihr gehen.
         protokoll.schliessen();
@@ -70,7 +67,7 @@ class Erfassung : public test::PluginPruefstand {
     }
 
     std::string kopf(std::uint64_t seq, std::string_view art) const {
-        return "{\"v\":1,\"sid\":\"" + protokoll.stromkennung +
+        return "{\"v\":1,\"sid\":\"" + protokoll.stromkennung() +
                "\",\"seq\":" + std::to_string(seq) + ",\"zeit\":\"" +
                std::string(test::kFesteZeit) + "\",\"art\":\"" + std::string(art) + "\"";
     }
@@ -90,7 +87,7 @@ class Erfassung : public test::PluginPruefstand {
 
     const std::string pfad;
     test::StoerPlattform stoer;
-    Protokoll protokoll;
+    Protokoll protokoll{&test::festeUhr};
     std::string spielKennung = "eut2/1.14";
 };
 
@@ -304,7 +301,7 @@ TEST_F(Erfassung, EineAusnahmeDesWirtsVerlaesstDenRueckrufNicht) {
     const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
     aufKonfiguration(scs::kEreignisKonfiguration, &konfig, nullptr);
     aufSpielereignis(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
-    EXPECT_EQ(fuhrlog::protokoll.senke, nullptr);
+    EXPECT_FALSE(fuhrlog::protokoll.offen());
     scs::InitSatz satz = wirt.satz("unbekannt", 0x1000e);
     satz.log = &werfendesLog;
     EXPECT_EQ(scs_telemetry_init(scs::kTelemetrie101, &satz), scs::kNichtUnterstuetzt);

@@ -11,10 +11,12 @@
 #include <system_error>
 
 #include "protokoll/auftragsschluessel.h"
+#include "protokoll/jsontext.h"
 #include "protokoll/plattform.h"
 #include "protokoll/protokoll.h"
 #include "protokoll/zeilenpruefung.h"
 #include "tests/hilfen/meldungen.h"
+#include "tests/hilfen/speichersenke.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
 
@@ -88,10 +90,10 @@ Zeilenkopf angehaengteZeile(const std::string& vorher, const std::string& nachhe
 
 // Nach einer Ablehnung haelt das Fahrtenbuch die zurueckgesetzten Werte und schreibt nicht.
 void erwarteGeschlossenUndZurueckgesetzt(Protokoll& protokoll) {
-    EXPECT_EQ(protokoll.senke.get(), nullptr);
-    EXPECT_EQ(protokoll.stromkennung, "");
-    EXPECT_EQ(protokoll.letzteNummer, 0u);
-    EXPECT_EQ(protokoll.letzterAuftrag, std::nullopt);
+    EXPECT_FALSE(protokoll.offen());
+    EXPECT_EQ(protokoll.stromkennung(), "");
+    EXPECT_EQ(protokoll.letzteNummer(), 0u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), std::nullopt);
     std::string meldung;
     EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
     EXPECT_EQ(meldung, kKeineDatei);
@@ -99,10 +101,8 @@ void erwarteGeschlossenUndZurueckgesetzt(Protokoll& protokoll) {
 
 // Alter Zustand, den ein Oeffnen in jedem Fall ueberschreiben muss.
 void altlastSetzen(Protokoll& protokoll) {
-    protokoll.stromkennung = "alt";
-    protokoll.letzteNummer = 99;
-    protokoll.letzterAuftrag = "alt";
-    protokoll.gestoert = true;
+    test::gestoertFortsetzen(protokoll, "alt", 99, "alt");
+    ASSERT_TRUE(protokoll.gestoert());
 }
 
 class Oeffnen : public ::testing::Test {
@@ -255,7 +255,7 @@ TEST_F(Oeffnen, EingespeisteFehlerDerPlattform) {
         stoer.scheitern(fall.aufruf, fall.k);
         EXPECT_FALSE(frisch.oeffnen(pfadNeu, fehler, stoer));
         EXPECT_EQ(fehler, fall.meldung);
-        EXPECT_EQ(frisch.senke.get(), nullptr);
+        EXPECT_FALSE(frisch.offen());
         EXPECT_EQ(std::filesystem::exists(pfadNeu), fall.nachher.has_value());
         if (fall.nachher) {
             EXPECT_EQ(dateiLesen(pfadNeu), *fall.nachher);
@@ -303,9 +303,9 @@ TEST_F(Oeffnen, NachGescheitertemAnhaengenOeffnenBleibtDasGeleseneStehen) {
     dateiSchreiben(pfad, auftragsZeile(4, "A"));
     plattform.scheitern(Aufruf::journalOeffnen, 1);
     EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
-    EXPECT_EQ(protokoll.stromkennung, kSid);
-    EXPECT_EQ(protokoll.letzteNummer, 4u);
-    EXPECT_EQ(protokoll.letzterAuftrag, schluessel("A"));
+    EXPECT_EQ(protokoll.stromkennung(), kSid);
+    EXPECT_EQ(protokoll.letzteNummer(), 4u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), schluessel("A"));
     std::string meldung;
     EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
     EXPECT_EQ(meldung, kKeineDatei);
@@ -357,17 +357,17 @@ TEST_F(Oeffnen, IntakterStromWirdFortgesetzt) {
         EXPECT_EQ(fehler, "unberuehrt");
         EXPECT_EQ(dateiLesen(pfad), fall.nachher);
         EXPECT_EQ(zaehler.anzahl(Aufruf::kuerzen), fall.vorher == fall.nachher ? 0u : 1u);
-        EXPECT_EQ(frisch.letzteNummer, fall.nummer);
-        EXPECT_EQ(frisch.letzterAuftrag, fall.auftrag);
-        EXPECT_FALSE(frisch.gestoert);
+        EXPECT_EQ(frisch.letzteNummer(), fall.nummer);
+        EXPECT_EQ(frisch.letzterAuftrag(), fall.auftrag);
+        EXPECT_FALSE(frisch.gestoert());
         if (fall.kennungBleibt) {
-            EXPECT_EQ(frisch.stromkennung, kSid);
+            EXPECT_EQ(frisch.stromkennung(), kSid);
         } else {
-            EXPECT_TRUE(istNeueKennung(frisch.stromkennung)) << frisch.stromkennung;
+            EXPECT_TRUE(istNeueKennung(frisch.stromkennung())) << frisch.stromkennung();
         }
         ASSERT_TRUE(frisch.schreibeAbbruch(fehler)) << fehler;
         const Zeilenkopf kopf = angehaengteZeile(fall.nachher, dateiLesen(pfad));
-        EXPECT_EQ(kopf.sid, frisch.stromkennung);
+        EXPECT_EQ(kopf.sid, frisch.stromkennung());
         EXPECT_EQ(kopf.seq, fall.nummer + 1);
     }
 }
@@ -397,14 +397,14 @@ TEST_F(Oeffnen, MasseDesOffenenAuftragsWirdAbgeschnittenUndGesaettigt) {
         SCOPED_TRACE(fall.masse);
         dateiSchreiben(pfad, auftragsZeile(1, "A", fall.masse));
         ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
-        EXPECT_EQ(protokoll.letzterAuftrag, schluessel("A", fall.erwartet));
+        EXPECT_EQ(protokoll.letzterAuftrag(), schluessel("A", fall.erwartet));
         protokoll.schliessen();
     }
     dateiSchreiben(pfad, zeile(kSid, 1, "auftrag",
                                "\"von\":\"A\",\"nach\":\"Wien\",\"ladung\":\"Stahl\","
                                "\"karte\":\"eut2/1.18\""));
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(protokoll.letzterAuftrag, schluessel("A", 0));
+    EXPECT_EQ(protokoll.letzterAuftrag(), schluessel("A", 0));
 }
 
 TEST_F(Oeffnen, OhneDateiEntstehenOrdnerUndDateiMitNeuemStrom) {
@@ -412,13 +412,13 @@ TEST_F(Oeffnen, OhneDateiEntstehenOrdnerUndDateiMitNeuemStrom) {
     ASSERT_TRUE(protokoll.oeffnen(tiefer, fehler)) << fehler;
     EXPECT_TRUE(std::filesystem::is_directory(ordner.unter("a/b")));
     EXPECT_EQ(dateiLesen(tiefer), "");
-    EXPECT_TRUE(istNeueKennung(protokoll.stromkennung)) << protokoll.stromkennung;
-    EXPECT_EQ(protokoll.letzteNummer, 0u);
-    EXPECT_EQ(protokoll.letzterAuftrag, std::nullopt);
+    EXPECT_TRUE(istNeueKennung(protokoll.stromkennung())) << protokoll.stromkennung();
+    EXPECT_EQ(protokoll.letzteNummer(), 0u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), std::nullopt);
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
     const Zeilenkopf kopf = angehaengteZeile("", dateiLesen(tiefer));
     EXPECT_EQ(kopf.seq, 1u);
-    EXPECT_EQ(kopf.sid, protokoll.stromkennung);
+    EXPECT_EQ(kopf.sid, protokoll.stromkennung());
 }
 
 // Stellt das Arbeitsverzeichnis zurueck, bevor der Ordner verschwindet.
@@ -452,12 +452,12 @@ TEST_F(Oeffnen, BlosserDateinameLegtKeinenOrdnerAn) {
 TEST_F(Oeffnen, JederAbrissWirdBisZumLetztenZeilenvorschubAbgeschnitten) {
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
     ASSERT_TRUE(protokoll.schreibeAuftrag("Hamburg", "Wien", "Stahl", 18250, "eut2/1.18", fehler));
-    const std::optional<std::string> auftragA = protokoll.letzterAuftrag;
+    const std::optional<std::string> auftragA = protokoll.letzterAuftrag();
     ASSERT_TRUE(protokoll.schreibeAblieferung(612.4, 431, 1854000, 2.5, fehler));
     ASSERT_TRUE(
         protokoll.schreibeAuftrag("M\xc3\xbcnchen", "Br\"no", "Milch", -5, "eut2/1.18", fehler));
-    const std::optional<std::string> auftragB = protokoll.letzterAuftrag;
-    const std::string sid = protokoll.stromkennung;
+    const std::optional<std::string> auftragB = protokoll.letzterAuftrag();
+    const std::string sid = protokoll.stromkennung();
     protokoll.schliessen();
     const std::string voll = dateiLesen(pfad);
     const std::optional<std::string> offenNach[] = {std::nullopt, auftragA, std::nullopt, auftragB};
@@ -474,18 +474,18 @@ TEST_F(Oeffnen, JederAbrissWirdBisZumLetztenZeilenvorschubAbgeschnitten) {
         Protokoll wieder;
         ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
         ASSERT_EQ(dateiLesen(pfad), ganz);
-        EXPECT_EQ(wieder.letzteNummer, saetze);
-        EXPECT_EQ(wieder.letzterAuftrag, offenNach[saetze]);
+        EXPECT_EQ(wieder.letzteNummer(), saetze);
+        EXPECT_EQ(wieder.letzterAuftrag(), offenNach[saetze]);
         if (saetze > 0) {
-            EXPECT_EQ(wieder.stromkennung, sid);
+            EXPECT_EQ(wieder.stromkennung(), sid);
         } else {
-            EXPECT_TRUE(istNeueKennung(wieder.stromkennung) && wieder.stromkennung != sid);
+            EXPECT_TRUE(istNeueKennung(wieder.stromkennung()) && wieder.stromkennung() != sid);
         }
         ASSERT_TRUE(wieder.schreibeAbbruch(fehler)) << fehler;
         wieder.schliessen();
         const Zeilenkopf kopf = angehaengteZeile(ganz, dateiLesen(pfad));
         EXPECT_EQ(kopf.seq, saetze + 1);
-        EXPECT_EQ(kopf.sid, wieder.stromkennung);
+        EXPECT_EQ(kopf.sid, wieder.stromkennung());
     }
 }
 
@@ -501,6 +501,8 @@ TEST_F(Oeffnen, AuftragsSchluesselUeberstehtSchreibenUndZuruecklesen) {
         {"M\xc3\xbcnchen", "G\xc3\xb6teborg", "\xc3\x84pfel \xf0\x9f\x8d\x8e", -5, "eut2/1.14"},
         {"\\u0041", "\xef\xbb\xbf", "/", std::numeric_limits<std::int64_t>::min(), "\x1f"},
         {"", "", "", std::numeric_limits<std::int64_t>::max(), ""},
+        // Kein UTF-8: in der Zeile und im Schluessel dieselben Ersatzzeichen.
+        {"K\xf6ln", "\xc3", "\xed\xa0\x80", 1, "eut2/\xff"},
     };
     std::size_t nummer = 0;
     for (const auto& fall : faelle) {
@@ -510,14 +512,22 @@ TEST_F(Oeffnen, AuftragsSchluesselUeberstehtSchreibenUndZuruecklesen) {
         ASSERT_TRUE(protokoll.schreibeAuftrag(fall.von, fall.nach, fall.ladung, fall.masseKg,
                                               fall.karte, fehler))
             << fehler;
-        const std::string geschrieben = protokoll.letzterAuftrag.value_or("");
-        EXPECT_EQ(geschrieben, auftragsSchluesselBilden(fall.von, fall.nach, fall.ladung,
-                                                        fall.masseKg, fall.karte));
+        const std::string geschrieben = protokoll.letzterAuftrag().value_or("");
+        EXPECT_EQ(geschrieben,
+                  auftragsSchluesselBilden(utf8Ersetzen(fall.von), utf8Ersetzen(fall.nach),
+                                           utf8Ersetzen(fall.ladung), fall.masseKg,
+                                           utf8Ersetzen(fall.karte)));
         protokoll.schliessen();
 
+        // Nach dem Neustart wiederholt das Spiel denselben Auftrag: er ist schon geschrieben.
         Protokoll wieder;
         ASSERT_TRUE(wieder.oeffnen(datei, fehler)) << fehler;
-        EXPECT_EQ(wieder.letzterAuftrag, geschrieben);
+        EXPECT_EQ(wieder.letzterAuftrag(), geschrieben);
+        const std::string vorher = dateiLesen(datei);
+        ASSERT_TRUE(wieder.auftragErfassen(fall.von, fall.nach, fall.ladung, fall.masseKg,
+                                           fall.karte, fehler))
+            << fehler;
+        EXPECT_EQ(dateiLesen(datei), vorher);
     }
 }
 
@@ -562,7 +572,7 @@ TEST_F(Oeffnen, AusnahmeBeimWiederOeffnenLaesstKeineSenkeStehen) {
     plattform.systemTextWirft(1);
     EXPECT_THROW(protokoll.oeffnen(zweiter, fehler, plattform), std::bad_alloc);
     // Die alte Senke schriebe sonst mit leerer Stromkennung in die alte Datei.
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     std::string meldung;
     EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
     EXPECT_EQ(meldung, kKeineDatei);
@@ -621,7 +631,7 @@ TEST_F(Oeffnen, ZweiterSchreiberWirdAbgewiesenLeserNicht) {
     Protokoll zweiter;
     EXPECT_FALSE(zweiter.oeffnen(pfad, fehler));
     EXPECT_EQ(fehler, test::schonOffen(pfad));
-    EXPECT_EQ(zweiter.senke.get(), nullptr);
+    EXPECT_FALSE(zweiter.offen());
     EXPECT_EQ(dateiLesen(pfad), vorher + halb);
     dateiSchreiben(pfad, vorher);
 
@@ -631,25 +641,26 @@ TEST_F(Oeffnen, ZweiterSchreiberWirdAbgewiesenLeserNicht) {
     // Mit seiner Senke geht die Sperre.
     protokoll.schliessen();
     ASSERT_TRUE(zweiter.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(zweiter.letzteNummer, 3u);
+    EXPECT_EQ(zweiter.letzteNummer(), 3u);
 }
 
 TEST_F(Oeffnen, SchliessenGibtNurDieSenkeFrei) {
     protokoll.schliessen();
     protokoll.schliessen();
-    EXPECT_EQ(protokoll.senke.get(), nullptr);
+    EXPECT_FALSE(protokoll.offen());
 
     dateiSchreiben(pfad, auftragsZeile(3, "A"));
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
-    protokoll.gestoert = true;
+    plattform.scheitern(Aufruf::schreiben, 1);
+    ASSERT_FALSE(protokoll.schreibeAbbruch(fehler));
     protokoll.schliessen();
     protokoll.schliessen();
     EXPECT_EQ(plattform.anzahl(Aufruf::schliessen), 1u);
-    EXPECT_EQ(protokoll.senke.get(), nullptr);
-    EXPECT_EQ(protokoll.stromkennung, kSid);
-    EXPECT_EQ(protokoll.letzteNummer, 3u);
-    EXPECT_EQ(protokoll.letzterAuftrag, schluessel("A"));
-    EXPECT_TRUE(protokoll.gestoert);
+    EXPECT_FALSE(protokoll.offen());
+    EXPECT_EQ(protokoll.stromkennung(), kSid);
+    EXPECT_EQ(protokoll.letzteNummer(), 3u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), schluessel("A"));
+    EXPECT_TRUE(protokoll.gestoert());
     std::string meldung;
     EXPECT_FALSE(protokoll.schreibeAbbruch(meldung));
     EXPECT_EQ(meldung, kKeineDatei);

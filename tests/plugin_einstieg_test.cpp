@@ -138,13 +138,13 @@ TEST_F(Einstieg, UserprofileVorHome) {
 
 TEST_F(Einstieg, OhneBenutzerordnerWirdNichtsGeoeffnet) {
     test::umgebungSetzen("HOME", std::nullopt);
-    protokoll.pfad = "unberuehrt";
     EXPECT_EQ(init("eut2", 0x1000e), scs::kAllgemeinerFehler);
     EXPECT_EQ(wirt.verlauf,
               (std::vector<std::string>{"log 2 fuhrlog: Das Benutzerverzeichnis liess sich nicht "
                                         "bestimmen."}));
-    EXPECT_EQ(protokoll.pfad, "unberuehrt");
-    EXPECT_EQ(protokoll.senke, nullptr);
+    // Nie geoeffnet: auch kein Pfad gemerkt.
+    EXPECT_EQ(protokoll.pfad(), "");
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(laeuft);
     EXPECT_EQ(spielKennung, "eut2/1.14");
 }
@@ -229,7 +229,7 @@ TEST_F(Einstieg, WerfendesLogAendertKeinErgebnis) {
     wirt.rueckruf(scs::kEreignisSpielgeschehen)(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
     scs_telemetry_shutdown();
     EXPECT_FALSE(laeuft);
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(zeilenVon(fahrtenbuch("ets2.jsonl")).size(), 1u);
     EXPECT_EQ(wirt.zeilen.size(), 4u);
     EXPECT_EQ(wirt.zeilen.back(), (LogZeile{0, "fuhrlog: beendet."}));
@@ -240,7 +240,7 @@ TEST_F(Einstieg, BeendenMeldetSichAbUndSchliesst) {
     wirt.zeilen.clear();
     scs_telemetry_shutdown();
     EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{0, "fuhrlog: beendet."}}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(laeuft);
     EXPECT_EQ(logRueckruf, nullptr);
     EXPECT_EQ(spielKennung, "eut2/1.14");

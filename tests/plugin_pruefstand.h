@@ -30,7 +30,7 @@ class PluginPruefstand : public ::testing::Test {
     PluginPruefstand() {
         umgebungSetzen("USERPROFILE", std::nullopt);
         umgebungSetzen("HOME", heim.pfad().string());
-        protokoll.uhr = &festeUhr;
+        protokoll = Protokoll(&festeUhr);
     }
     ~PluginPruefstand() override {
         scs_telemetry_shutdown();
@@ -59,7 +59,7 @@ class PluginPruefstand : public ::testing::Test {
 
     // Umschlag einer Zeile bis einschliesslich der Art, mit der Stromkennung des Fahrtenbuchs.
     static std::string kopf(std::uint64_t seq, std::string_view art) {
-        return "{\"v\":1,\"sid\":\"" + protokoll.stromkennung +
+        return "{\"v\":1,\"sid\":\"" + protokoll.stromkennung() +
                "\",\"seq\":" + std::to_string(seq) + ",\"zeit\":\"" + std::string(kFesteZeit) +
                "\",\"art\":\"" + std::string(art) + "\"";
     }

@@ -45,13 +45,13 @@ TEST_F(Speichermangel, InitMeldetAllgemeinenFehlerUndLaesstNichtsHalbVerbunden) 
         if (ergebnis == scs::kErfolg) {
             // Nur eine Meldung ist verloren gegangen.
             EXPECT_TRUE(laeuft) << k;
-            EXPECT_NE(protokoll.senke, nullptr) << k;
+            EXPECT_TRUE(protokoll.offen()) << k;
             EXPECT_NE(wirt.rueckruf(scs::kEreignisSpielgeschehen), nullptr) << k;
             continue;
         }
         EXPECT_EQ(ergebnis, scs::kAllgemeinerFehler) << k;
         EXPECT_FALSE(laeuft) << k;
-        EXPECT_EQ(protokoll.senke, nullptr) << k;
+        EXPECT_FALSE(protokoll.offen()) << k;
         EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr) << k;
     }
     EXPECT_GT(k, 1u) << "Init belegt gar keinen Speicher?";
@@ -90,15 +90,15 @@ TEST_F(Speichermangel, ZuruecklesenMeldetJedenSpeichermangel) {
         const scs::Ergebnis ergebnis = init();
         if (!test::speicherStoerungAufheben()) {
             EXPECT_EQ(ergebnis, scs::kErfolg);
-            EXPECT_EQ(protokoll.letzteNummer, 3u);
-            EXPECT_TRUE(protokoll.letzterAuftrag.has_value());
+            EXPECT_EQ(protokoll.letzteNummer(), 3u);
+            EXPECT_TRUE(protokoll.letzterAuftrag().has_value());
             break;
         }
         const std::string nachher = test::dateiLesen(pfad);
         EXPECT_TRUE(nachher == inhalt || nachher == ganz) << k;
         if (ergebnis == scs::kErfolg) continue;
         EXPECT_EQ(ergebnis, scs::kAllgemeinerFehler) << k;
-        EXPECT_EQ(protokoll.senke, nullptr) << k;
+        EXPECT_FALSE(protokoll.offen()) << k;
         const bool gemeldet =
             std::any_of(wirt.zeilen.begin(), wirt.zeilen.end(),
                         [](const test::LogZeile& z) { return z.typ == scs::kLogFehler; });
@@ -118,14 +118,14 @@ TEST_F(Speichermangel, RueckrufVerwirftDasEreignis) {
 
     std::size_t k = 1;
     for (; k < kHoechstensAnforderungen; ++k) {
-        protokoll.letzterAuftrag.reset();
+        protokoll.auftragBeenden();
         const std::size_t vorher = zeilenVon(pfad).size();
         test::speicherScheitertBei(k);
         aufKonfiguration(scs::kEreignisKonfiguration, &auftrag, nullptr);
         const bool gescheitert = test::speicherStoerungAufheben();
         const std::size_t geschrieben = zeilenVon(pfad).size() - vorher;
         // Geschrieben genau dann, wenn der Auftrag als offen gilt.
-        EXPECT_EQ(geschrieben, protokoll.letzterAuftrag ? 1u : 0u) << k;
+        EXPECT_EQ(geschrieben, protokoll.letzterAuftrag() ? 1u : 0u) << k;
         if (!gescheitert) break;
     }
     EXPECT_GT(k, 1u);

@@ -17,7 +17,7 @@ class Verdrahtung : public test::PluginPruefstand {
   protected:
     Verdrahtung() {
         wirt.beiAbmelden = [] {
-            return std::string(protokoll.senke ? "bei offenem" : "bei geschlossenem") +
+            return std::string(protokoll.offen() ? "bei offenem" : "bei geschlossenem") +
                    " Fahrtenbuch";
         };
     }
@@ -34,7 +34,7 @@ TEST_F(Verdrahtung, MeldetGenauDieBeidenErfassungenAn) {
     // Ohne Kontext angemeldet, und das Fahrtenbuch war vor dem ersten Rueckruf offen.
     EXPECT_EQ(wirt.verlauf[0], "anmelden 5");
     EXPECT_EQ(wirt.verlauf[1], "anmelden 6");
-    EXPECT_NE(protokoll.senke, nullptr);
+    EXPECT_TRUE(protokoll.offen());
 }
 
 TEST_F(Verdrahtung, AuftragsdatenAbgelehntFragtEreignis6NichtMehr) {
@@ -44,7 +44,7 @@ TEST_F(Verdrahtung, AuftragsdatenAbgelehntFragtEreignis6NichtMehr) {
         wirt.verlauf,
         (std::vector<std::string>{
             "anmelden 5", "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(laeuft);
 }
 
@@ -56,7 +56,7 @@ TEST_F(Verdrahtung, SpielgeschehenAbgelehntErstMeldungDannAbmeldenDannSchliessen
                   "anmelden 5", "anmelden 6",
                   "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.",
                   "abmelden 5 bei offenem Fahrtenbuch"}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr);
     EXPECT_FALSE(laeuft);
 }
@@ -71,7 +71,7 @@ TEST_F(Verdrahtung, WerfendeAnmeldungFuerAuftragsdatenGiltAlsAbgelehnt) {
         wirt.verlauf,
         (std::vector<std::string>{
             "anmelden 5", "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(laeuft);
 }
 
@@ -84,7 +84,7 @@ TEST_F(Verdrahtung, WerfendeAnmeldungFuerSpielgeschehenGiltAlsAbgelehnt) {
                   "anmelden 5", "anmelden 6",
                   "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.",
                   "abmelden 5 bei offenem Fahrtenbuch"}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr);
     EXPECT_FALSE(laeuft);
 }
@@ -96,7 +96,7 @@ TEST_F(Verdrahtung, WirtOhneAnmeldefunktionGiltAlsAbgelehnt) {
     EXPECT_EQ(
         wirt.zeilen,
         (std::vector<LogZeile>{{2, "fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
 }
 
 TEST_F(Verdrahtung, OhneAbmeldefunktionWirdNurGeschlossen) {
@@ -106,7 +106,7 @@ TEST_F(Verdrahtung, OhneAbmeldefunktionWirdNurGeschlossen) {
     EXPECT_EQ(scs_telemetry_init(scs::kTelemetrie101, &satz), scs::kAllgemeinerFehler);
     EXPECT_EQ(wirt.verlauf.back(),
               "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.");
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
 }
 
 TEST_F(Verdrahtung, BeschaedigtesFahrtenbuchMeldetNurSeinenText) {
@@ -121,7 +121,7 @@ TEST_F(Verdrahtung, BeschaedigtesFahrtenbuchMeldetNurSeinenText) {
                                 "log 2 fuhrlog: Die Datei enthaelt eine vollstaendige, aber "
                                 "unbrauchbare Zeile (Formatfassung 2 ist nicht diese (1)). Es "
                                 "wird nichts geschrieben und nichts geaendert."}));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(laeuft);
     EXPECT_EQ(test::dateiLesen(pfad), inhalt);
 }
@@ -130,12 +130,12 @@ TEST_F(Verdrahtung, ZweitesInitMitAbgelehnterAnmeldungSchliesstDasFahrtenbuch) {
     ASSERT_EQ(init(), scs::kErfolg);
     wirt.anmeldungAblehnen(scs::kEreignisKonfiguration);
     EXPECT_EQ(init(), scs::kAllgemeinerFehler);
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
 }
 
 TEST_F(Verdrahtung, TrennenOhneVerbindenTutNichts) {
     trennen();
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_TRUE(wirt.verlauf.empty());
 }
 

@@ -15,6 +15,7 @@
 #include "protokoll/senke.h"
 #include "protokoll/stromkennung_zeit.h"
 #include "protokoll/zeilenpruefung.h"
+#include "protokoll/zeilenwege.h"
 #include "tests/hilfen/meldungen.h"
 
 namespace fuhrlog {
@@ -65,9 +66,14 @@ class ProtokollSchreiben : public testing::Test {
     void SetUp() override {
         sUhrzeit = 1'700'000'000;  // 2023-11-14T22:13:20Z
         sUhrAufrufe = 0;
-        protokoll.senke = std::make_unique<BuchSenke>(buch);
-        protokoll.stromkennung = "5c0e9a17b2d43f68";
-        protokoll.uhr = &festeUhr;
+        fortsetzen("5c0e9a17b2d43f68", 0);
+    }
+
+    // Der Schreiber setzt den Strom sid hinter nummer fort, in das Buch.
+    void fortsetzen(std::string sid, std::uint64_t nummer,
+                    std::optional<std::string> offenerAuftrag = std::nullopt) {
+        protokoll.fortsetzen(std::make_unique<BuchSenke>(buch), std::move(sid), nummer,
+                             std::move(offenerAuftrag));
     }
 
     // Huelle bis einschliesslich des schliessenden Anfuehrungszeichens der Art.
@@ -79,7 +85,7 @@ class ProtokollSchreiben : public testing::Test {
     const std::string& letzteUebergabe() const { return buch.uebergaben.back(); }
 
     SenkenBuch buch;
-    Protokoll protokoll;  // nach buch, damit die Senke vor dem Buch verschwindet
+    Protokoll protokoll{&festeUhr};  // nach buch, damit die Senke vor dem Buch verschwindet
     std::string fehler = "alt";
 };
 
@@ -92,7 +98,7 @@ TEST_F(ProtokollSchreiben, AuftragGenauDieseBytesInEinemAufruf) {
               R"("art":"auftrag","von":"Hamburg","nach":"Wien","ladung":"Stahlrohre",)"
               R"("masseKg":18250,"karte":"eut2/1.18"})"
               "\n");
-    EXPECT_EQ(protokoll.letzteNummer, 1u);
+    EXPECT_EQ(protokoll.letzteNummer(), 1u);
     EXPECT_EQ(fehler, "alt");
 }
 
@@ -121,7 +127,7 @@ TEST_F(ProtokollSchreiben, AuftragMaskiertTexteUndSchreibtMasseMitVorzeichen) {
          R"("von":"a\u0000b","nach":"","ladung":"","masseKg":3,"karte":"")"},
     };
     for (const auto& fall : faelle) {
-        protokoll.letzteNummer = 0;
+        fortsetzen("5c0e9a17b2d43f68", 0);
         ASSERT_TRUE(protokoll.schreibeAuftrag(fall.von, fall.nach, fall.ladung, fall.masseKg,
                                               fall.karte, fehler));
         EXPECT_EQ(letzteUebergabe(), huelle(1, "auftrag") + "," + fall.nutzdaten + "}\n");
@@ -154,7 +160,7 @@ TEST_F(ProtokollSchreiben, AblieferungMitEinerNachkommastelle) {
          R"("streckeKm":100.0,"fahrzeitMinuten":1,"erloesCents":2,"schadenProzent":12.2)"},
     };
     for (const auto& fall : faelle) {
-        protokoll.letzteNummer = 0;
+        fortsetzen("5c0e9a17b2d43f68", 0);
         ASSERT_TRUE(protokoll.schreibeAblieferung(fall.streckeKm, fall.fahrzeitMinuten,
                                                   fall.erloesCents, fall.schadenProzent, fehler));
         EXPECT_EQ(letzteUebergabe(), huelle(1, "abgeliefert") + "," + fall.nutzdaten + "}\n");
@@ -169,24 +175,25 @@ TEST_F(ProtokollSchreiben, AbbruchOhneNutzdatenUndOhneKomma) {
               "\n");
 }
 
-TEST_F(ProtokollSchreiben, AnhaengenSetztKommaNurVorNutzdatenUndMaskiertDieKennung) {
-    protokoll.stromkennung = "a\"b\\c";
-    ASSERT_TRUE(protokoll.anhaengen("pause", R"("x":1)", std::nullopt, false, fehler));
-    ASSERT_TRUE(protokoll.anhaengen("pause", "", std::nullopt, false, fehler));
+TEST_F(ProtokollSchreiben, KommaNurVorNutzdatenUndDieKennungMaskiert) {
+    fortsetzen("a\"b\\c", 0);
+    ASSERT_TRUE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
     ASSERT_EQ(buch.uebergaben.size(), 2u);
     EXPECT_EQ(buch.uebergaben[0],
-              R"({"v":1,"sid":"a\"b\\c","seq":1,"zeit":"2023-11-14T22:13:20Z","art":"pause","x":1})"
+              R"({"v":1,"sid":"a\"b\\c","seq":1,"zeit":"2023-11-14T22:13:20Z","art":"abgeliefert",)"
+              R"("streckeKm":1.0,"fahrzeitMinuten":2,"erloesCents":3,"schadenProzent":4.0})"
               "\n");
     EXPECT_EQ(buch.uebergaben[1],
-              R"({"v":1,"sid":"a\"b\\c","seq":2,"zeit":"2023-11-14T22:13:20Z","art":"pause"})"
+              R"({"v":1,"sid":"a\"b\\c","seq":2,"zeit":"2023-11-14T22:13:20Z","art":"abgebrochen"})"
               "\n");
 }
 
 TEST_F(ProtokollSchreiben, ZaehltVonDerLetztenNummerWeiter) {
-    protokoll.letzteNummer = 41;
+    fortsetzen("5c0e9a17b2d43f68", 41);
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
     ASSERT_TRUE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
-    EXPECT_EQ(protokoll.letzteNummer, 43u);
+    EXPECT_EQ(protokoll.letzteNummer(), 43u);
     ASSERT_EQ(buch.uebergaben.size(), 2u);
     EXPECT_EQ(buch.uebergaben[0], huelle(42, "abgebrochen") + "}\n");
     EXPECT_EQ(buch.uebergaben[1].rfind(huelle(43, "abgeliefert") + ",", 0), 0u)
@@ -196,15 +203,15 @@ TEST_F(ProtokollSchreiben, ZaehltVonDerLetztenNummerWeiter) {
 
 TEST_F(ProtokollSchreiben, NachSchreibfehlerErreichtNichtsMehrDieSenke) {
     ASSERT_TRUE(protokoll.schreibeAuftrag("A", "B", "C", 1, "k", fehler));
-    const std::optional<std::string> auftrag = protokoll.letzterAuftrag;
+    const std::optional<std::string> auftrag = protokoll.letzterAuftrag();
     ASSERT_TRUE(auftrag);
 
     buch.scheitern = true;
     EXPECT_FALSE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
     EXPECT_EQ(fehler, kSchreibfehler);
-    EXPECT_TRUE(protokoll.gestoert);
-    EXPECT_EQ(protokoll.letzteNummer, 1u);
-    EXPECT_EQ(protokoll.letzterAuftrag, auftrag);
+    EXPECT_TRUE(protokoll.gestoert());
+    EXPECT_EQ(protokoll.letzteNummer(), 1u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), auftrag);
     EXPECT_EQ(buch.uebergaben.size(), 2u);
 
     // Auch wenn die Senke wieder koennte: bis zum naechsten oeffnen bleibt es still.
@@ -218,32 +225,36 @@ TEST_F(ProtokollSchreiben, NachSchreibfehlerErreichtNichtsMehrDieSenke) {
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
     EXPECT_EQ(fehler, kGestoert);
     EXPECT_EQ(buch.uebergaben.size(), 2u);
-    EXPECT_EQ(protokoll.letzteNummer, 1u);
-    EXPECT_EQ(protokoll.letzterAuftrag, auftrag);
-    EXPECT_TRUE(protokoll.gestoert);
+    EXPECT_EQ(protokoll.letzteNummer(), 1u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), auftrag);
+    EXPECT_TRUE(protokoll.gestoert());
 }
 
 TEST_F(ProtokollSchreiben, OhneSenkeZuerstDieMeldungDerFehlendenDatei) {
-    protokoll.senke.reset();
-    protokoll.letzteNummer = 5;
-    protokoll.letzterAuftrag = "offen";
     const std::function<bool(std::string&)> operationen[] = {
         [&](std::string& f) { return protokoll.schreibeAuftrag("A", "B", "C", 1, "k", f); },
+        [&](std::string& f) { return protokoll.auftragErfassen("A", "B", "C", 1, "k", f); },
         [&](std::string& f) { return protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, f); },
         [&](std::string& f) { return protokoll.schreibeAbbruch(f); },
-        [&](std::string& f) { return protokoll.anhaengen("pause", "", std::nullopt, true, f); },
     };
     for (const bool gestoert : {false, true}) {
-        protokoll.gestoert = gestoert;
+        fortsetzen("5c0e9a17b2d43f68", 5, "offen");
+        if (gestoert) {
+            buch.scheitern = true;
+            ASSERT_FALSE(protokoll.schreibeAbbruch(fehler));
+            buch.scheitern = false;
+        }
+        buch.uebergaben.clear();
+        protokoll.schliessen();
         for (const auto& operation : operationen) {
             fehler = "alt";
             EXPECT_FALSE(operation(fehler));
             EXPECT_EQ(fehler, kKeineDatei);
-            EXPECT_EQ(protokoll.gestoert, gestoert);
+            EXPECT_EQ(protokoll.gestoert(), gestoert);
         }
     }
-    EXPECT_EQ(protokoll.letzteNummer, 5u);
-    EXPECT_EQ(protokoll.letzterAuftrag, "offen");
+    EXPECT_EQ(protokoll.letzteNummer(), 5u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), "offen");
     EXPECT_TRUE(buch.uebergaben.empty());
 }
 
@@ -251,35 +262,58 @@ TEST_F(ProtokollSchreiben, OffenerAuftragFolgtNurErfolgreichenZeilen) {
     const std::string a = auftragsSchluesselBilden("A", "B", "C", 12000, "eut2/1.14");
     const std::string b = auftragsSchluesselBilden("A", "B", "C", 12000, "eut2/1.15");
 
-    protokoll.letzterAuftrag = "von frueher";
+    fortsetzen("5c0e9a17b2d43f68", 0, "von frueher");
     ASSERT_TRUE(protokoll.schreibeAuftrag("A", "B", "C", 12000, "eut2/1.14", fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, a);
+    EXPECT_EQ(protokoll.letzterAuftrag(), a);
     ASSERT_TRUE(protokoll.schreibeAuftrag("A", "B", "C", 12000, "eut2/1.15", fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, b);
-    ASSERT_TRUE(protokoll.anhaengen("pause", "", std::nullopt, false, fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, b);
+    EXPECT_EQ(protokoll.letzterAuftrag(), b);
     ASSERT_TRUE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, std::nullopt);
+    EXPECT_EQ(protokoll.letzterAuftrag(), std::nullopt);
     // Eine Ablieferung ohne offenen Auftrag wird geschrieben wie jede andere.
     ASSERT_TRUE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
     ASSERT_TRUE(protokoll.schreibeAuftrag("A", "B", "C", 12000, "eut2/1.14", fehler));
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, std::nullopt);
-    EXPECT_EQ(protokoll.letzteNummer, 7u);
+    EXPECT_EQ(protokoll.letzterAuftrag(), std::nullopt);
+    EXPECT_EQ(protokoll.letzteNummer(), 6u);
     EXPECT_EQ(fehler, "alt");
 
     // Gescheiterte Zeilen lassen den offenen Auftrag stehen, gleich welcher Art.
-    buch.scheitern = true;
-    protokoll.letzterAuftrag = a;
-    EXPECT_FALSE(protokoll.schreibeAuftrag("X", "Y", "Z", 1, "k", fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, a);
-    protokoll.gestoert = false;
-    EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, a);
-    protokoll.gestoert = false;
-    EXPECT_FALSE(protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler));
-    EXPECT_EQ(protokoll.letzterAuftrag, a);
-    EXPECT_EQ(fehler, kSchreibfehler);
+    const std::function<bool()> operationen[] = {
+        [&] { return protokoll.schreibeAuftrag("X", "Y", "Z", 1, "k", fehler); },
+        [&] { return protokoll.auftragErfassen("X", "Y", "Z", 1, "k", fehler); },
+        [&] { return protokoll.schreibeAbbruch(fehler); },
+        [&] { return protokoll.schreibeAblieferung(1.0, 2, 3, 4.0, fehler); },
+    };
+    for (const auto& operation : operationen) {
+        fortsetzen("5c0e9a17b2d43f68", 0, a);
+        buch.scheitern = true;
+        EXPECT_FALSE(operation());
+        EXPECT_EQ(protokoll.letzterAuftrag(), a);
+        EXPECT_EQ(fehler, kSchreibfehler);
+    }
+}
+
+// Das Spiel wiederholt die Konfiguration: nur ein anderer Auftrag als der offene wird eine
+// Zeile, verglichen mit den Texten, wie sie in der Zeile stehen.
+TEST_F(ProtokollSchreiben, AuftragErfassenSchreibtNurNeueAuftraege) {
+    const auto erfassen = [&](std::string_view von, std::int64_t masse = 1) {
+        return protokoll.auftragErfassen(von, "B", "C", masse, "eut2/1.14", fehler);
+    };
+    ASSERT_TRUE(erfassen("A"));
+    ASSERT_TRUE(erfassen("A"));
+    EXPECT_EQ(buch.uebergaben.size(), 1u);
+    ASSERT_TRUE(erfassen("A", 2));
+    ASSERT_TRUE(erfassen("K\xf6ln"));
+    ASSERT_TRUE(erfassen("K\xf6ln"));
+    EXPECT_EQ(buch.uebergaben.size(), 3u);
+    // Beendet, ob durch eine Zeile oder ohne, ist derselbe Auftrag wieder neu.
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
+    ASSERT_TRUE(erfassen("K\xf6ln"));
+    protokoll.auftragBeenden();
+    ASSERT_TRUE(erfassen("K\xf6ln"));
+    EXPECT_EQ(buch.uebergaben.size(), 6u);
+    EXPECT_EQ(protokoll.letzteNummer(), 6u);
+    EXPECT_EQ(fehler, "alt");
 }
 
 TEST_F(ProtokollSchreiben, ZeitWirdJeZeileEinmalGenommenUndNichtKorrigiert) {
@@ -298,9 +332,10 @@ TEST_F(ProtokollSchreiben, ZeitWirdJeZeileEinmalGenommenUndNichtKorrigiert) {
 }
 
 TEST_F(ProtokollSchreiben, OhneEigeneUhrGiltDieSystemzeit) {
-    protokoll.uhr = nullptr;
+    Protokoll systemuhr;
+    systemuhr.fortsetzen(std::make_unique<BuchSenke>(buch), "5c0e9a17b2d43f68", 0);
     const auto vorher = static_cast<std::int64_t>(std::time(nullptr));
-    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
+    ASSERT_TRUE(systemuhr.schreibeAbbruch(fehler));
     const auto nachher = static_cast<std::int64_t>(std::time(nullptr));
     const std::string zeile = letzteUebergabe();
     const auto zeit = nlohmann::json::parse(zeile).at("zeit").get<std::string>();
@@ -310,16 +345,50 @@ TEST_F(ProtokollSchreiben, OhneEigeneUhrGiltDieSystemzeit) {
     EXPECT_EQ(sUhrAufrufe, 0);
 }
 
+// Der schnelle Weg des Lesers kennt die Gestalt der Zeilen des Schreibers; weicht der Schreiber
+// davon ab, liefe jede Zeile still ueber den langsamen Parser. Jede Art, mit leeren und
+// maskierten Texten, UTF-8 und Werten an den Grenzen. Nur Kommazahlen ab 10^14 laesst der
+// schnelle Weg mit Absicht dem Parser: dort ist eine Division durch 10 nicht mehr exakt.
+TEST_F(ProtokollSchreiben, JedeZeileDesSchreibersNimmtDenSchnellenWeg) {
+    fortsetzen("s\"i\\d\xc3\xa4\x01", std::numeric_limits<std::uint64_t>::max() - 16);
+    const std::string boese = "\"\\\t\n\r\x01\x1f\x7f \xc3\xb6\xe2\x86\x92\xf0\x9f\x9a\x9a\0x"s;
+    ASSERT_TRUE(protokoll.schreibeAuftrag("", "", "", 0, "", fehler));
+    ASSERT_TRUE(protokoll.schreibeAuftrag(boese, boese, boese, INT64_MIN, boese, fehler));
+    ASSERT_TRUE(protokoll.schreibeAuftrag("\xff\xc3", "a", "b", INT64_MAX, "eut2/1.14", fehler));
+    const double zahlen[] = {0.0,  -0.0,     0.04,       -0.05, 612.4, 99999999999999.9,
+                             1e13, -9.99e13, kUnendlich, kNaN,  1e300};
+    for (const double wert : zahlen) {
+        ASSERT_TRUE(protokoll.schreibeAblieferung(wert, INT64_MIN, INT64_MAX, -wert, fehler));
+    }
+    ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
+    ASSERT_TRUE(protokoll.schreibeAblieferung(1e14, 0, 0, 0.0, fehler));
+    ASSERT_EQ(protokoll.letzteNummer(), std::numeric_limits<std::uint64_t>::max());
+    for (std::size_t i = 0; i < buch.uebergaben.size(); ++i) {
+        std::string zeile = buch.uebergaben[i];
+        zeile.pop_back();
+        Zeilenfelder schnell;
+        Zeilenfelder parser;
+        std::size_t stelle = 0;
+        const bool schnellerWeg = schreiberzeileLesen(zeile, schnell);
+        ASSERT_TRUE(parserzeileLesen(zeile, parser, stelle)) << zeile;
+        if (i + 1 < buch.uebergaben.size()) {
+            EXPECT_TRUE(schnellerWeg) << zeile;
+            EXPECT_TRUE(schnell == parser) << zeile;
+        } else {
+            EXPECT_FALSE(schnellerWeg) << zeile;
+        }
+    }
+}
+
 // Was der Schreiber schreibt, muss der Leser annehmen, und der zurueckgelesene Auftrag muss
 // denselben Schluessel ergeben.
 TEST_F(ProtokollSchreiben, LeserNimmtJedeGeschriebeneZeileAn) {
-    protokoll.stromkennung = "s\"i\\d\xc3\xa4";
-    protokoll.letzteNummer = 9;
+    fortsetzen("s\"i\\d\xc3\xa4", 9);
     const std::string von = "Sankt \"Peter\"\\Ort\t\x01";
     const std::string nach = "K\xc3\xb6ln\n";
     const std::string ladung = "a\0b\x1f"s;
     ASSERT_TRUE(protokoll.schreibeAuftrag(von, nach, ladung, -12000, "eut2/1.14", fehler));
-    const std::optional<std::string> schluessel = protokoll.letzterAuftrag;
+    const std::optional<std::string> schluessel = protokoll.letzterAuftrag();
     ASSERT_TRUE(protokoll.schreibeAblieferung(kNaN, 5, 6, 100.0, fehler));
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler));
 
@@ -333,7 +402,7 @@ TEST_F(ProtokollSchreiben, LeserNimmtJedeGeschriebeneZeileAn) {
         Zeilenkopf kopf;
         std::string grund;
         ASSERT_TRUE(zeilePruefen(zeile, kopf, grund)) << zeile << "\n" << grund;
-        EXPECT_EQ(kopf.sid, protokoll.stromkennung);
+        EXPECT_EQ(kopf.sid, protokoll.stromkennung());
         EXPECT_EQ(kopf.seq, 10 + i);
         EXPECT_EQ(kopf.art, arten[i]);
     }

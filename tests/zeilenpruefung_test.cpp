@@ -5,6 +5,8 @@
 #include <map>
 #include <optional>
 
+#include "protokoll/zeilenwege.h"
+
 namespace fuhrlog {
 namespace {
 
@@ -174,19 +176,6 @@ TEST(ZeilePruefen, AngenommeneZeilenGebenIhrenKopf) {
     }
 }
 
-TEST(TextFeld, LeererTextWirdUebernommenAberNichtAngenommen) {
-    Zeilenfelder felder;
-    std::size_t stelle = 0;
-    ASSERT_TRUE(parserzeileLesen(R"({"von":"","nach":"x","karte":5})", felder, stelle));
-    std::string ziel = "alt";
-    EXPECT_FALSE(textFeld(felder.von, ziel));
-    EXPECT_EQ(ziel, "");
-    EXPECT_TRUE(textFeld(felder.nach, ziel));
-    EXPECT_EQ(ziel, "x");
-    EXPECT_FALSE(textFeld(felder.karte, ziel));
-    EXPECT_FALSE(textFeld(felder.ladung, ziel));
-}
-
 // Wo eine Zeile scheitert: das Byte, an dem der Parser abbricht, ein NUL-Byte, sonst der Anfang.
 TEST(ZeileLesen, StelleDesFehlers) {
     const struct {
@@ -258,6 +247,17 @@ TEST(ZeileLesen, SchnellerWegGibtDieFelderDesParsers) {
         kopf + R"("abgeliefert","streckeKm":1.25,"fahrzeitMinuten":1,"erloesCents":1,)"
                R"("schadenProzent":0.1})",
         "\xef\xbb\xbf" + kopf + R"("abgebrochen"})",
+        // Ein rohes Steuerzeichen in einem Text ist kein JSON; der Schreiber maskiert es.
+        kopf + R"("auftrag","von":"a)"
+               "\x01"
+               R"(","nach":"b","ladung":"c","masseKg":1,)"
+               R"("karte":"d"})",
+        kopf + R"("auftrag","von":"a","nach":"b","ladung":"c","masseKg":1,"karte":")"
+               "\x1f"
+               R"("})",
+        R"({"v":1,"sid":"a)"
+        "\x1f"
+        R"(","seq":1,"zeit":"z","art":"abgebrochen"})",
         kopf + R"("abgeliefert","streckeKm":999999999999999.9,"fahrzeitMinuten":1,)"
                R"("erloesCents":1,"schadenProzent":0.1})",
     };

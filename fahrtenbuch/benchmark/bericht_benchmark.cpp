@@ -23,7 +23,7 @@ void oeffnen(benchmark::State& zustand) {
         std::string fehler;
         if (!protokoll.oeffnen(gPfad, fehler)) zustand.SkipWithError(fehler.c_str());
         protokoll.schliessen();
-        benchmark::DoNotOptimize(protokoll.letzteNummer);
+        benchmark::DoNotOptimize(protokoll.letzteNummer());
     }
 }
 

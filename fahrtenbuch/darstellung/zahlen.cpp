@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ablage/ablage.h"
 #include "protokoll/meldetext.h"
 
 namespace fuhrlog {
@@ -73,8 +74,10 @@ std::string mitZahl(std::size_t anzahl, std::string_view einzahl, std::string_vi
 }
 
 Waehrung waehrungDesSpiels(std::string_view spiel) {
-    if (spiel == "eut2") return Waehrung::euro;
-    if (spiel == "ats") return Waehrung::dollar;
+    const BekanntesSpiel* bekannt = spielSuchen(spiel);
+    if (bekannt == nullptr) return Waehrung::unbekannt;
+    if (bekannt->waehrung == "EUR") return Waehrung::euro;
+    if (bekannt->waehrung == "USD") return Waehrung::dollar;
     return Waehrung::unbekannt;
 }
 
@@ -109,9 +112,8 @@ std::string betragMitEinheit(std::int64_t cents, std::string_view einheit) {
 }
 
 std::string_view spielName(std::string_view spiel) {
-    if (spiel == "eut2") return "Euro Truck Simulator 2";
-    if (spiel == "ats") return "American Truck Simulator";
-    return "";
+    const BekanntesSpiel* bekannt = spielSuchen(spiel);
+    return bekannt != nullptr ? bekannt->name : std::string_view();
 }
 
 std::string datumZeitDeutsch(const Ortszeit& zeit) {

@@ -22,7 +22,7 @@ std::string dauerDeutsch(std::int64_t minuten);
 // "1 Ablieferung", "2 Ablieferungen", "1.000 Ablieferungen".
 std::string mitZahl(std::size_t anzahl, std::string_view einzahl, std::string_view mehrzahl);
 
-// Die Waehrung des Spiels: eut2 rechnet in Euro, ats in Dollar.
+// Die Waehrung des Spiels, nach der Tabelle der bekannten Spiele (ablage/ablage.h).
 enum class Waehrung { unbekannt, euro, dollar };
 Waehrung waehrungDesSpiels(std::string_view spiel);
 // "EUR", "USD" oder leer; fuer das Terminal und die Tabelle.
@@ -33,7 +33,7 @@ std::string_view waehrungsZeichen(Waehrung waehrung);
 // wenn bekannt, durch ein Leerzeichen getrennt die Einheit.
 std::string betragMitEinheit(std::int64_t cents, std::string_view einheit);
 
-// "Euro Truck Simulator 2", "American Truck Simulator" oder leer.
+// Der Name des Spiels aus derselben Tabelle, oder leer.
 std::string_view spielName(std::string_view spiel);
 
 // "14.03.2026 09:15"

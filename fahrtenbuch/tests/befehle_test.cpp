@@ -79,10 +79,10 @@ TEST_F(Befehle, PruefenBerichtetWasOeffnenTutUndAendertNichts) {
     ASSERT_TRUE(protokoll.oeffnen(journal, fehler)) << fehler;
     protokoll.schliessen();
     EXPECT_TRUE(enthaelt(lauf.aus, "brauchbar; das Plug-in setzt diese Datei fort"));
-    EXPECT_TRUE(enthaelt(lauf.aus, "Stromkennung:           " + protokoll.stromkennung + "\n"))
+    EXPECT_TRUE(enthaelt(lauf.aus, "Stromkennung:           " + protokoll.stromkennung() + "\n"))
         << lauf.aus;
     EXPECT_TRUE(
-        enthaelt(lauf.aus, "Letzte Nummer:          " + std::to_string(protokoll.letzteNummer)));
+        enthaelt(lauf.aus, "Letzte Nummer:          " + std::to_string(protokoll.letzteNummer())));
     EXPECT_TRUE(enthaelt(lauf.aus, "Offener Auftrag:"));
     EXPECT_FALSE(enthaelt(lauf.aus, "Offener Auftrag:        keiner"));
     // Genau so viele Bytes, wie das Oeffnen dann abschneidet.
@@ -98,7 +98,7 @@ TEST_F(Befehle, PruefenMeldetAblehnungMitDerMeldungDesPlugins) {
         Protokoll protokoll;
         std::string fehler;
         ASSERT_TRUE(protokoll.oeffnen(journal, fehler)) << fehler;
-        kennung = protokoll.stromkennung;
+        kennung = protokoll.stromkennung();
     }
     const std::string vorher = inhalt;
     const struct {

@@ -65,8 +65,8 @@ Schritt abbruch(std::int64_t sekunden) {
     return schritt;
 }
 
+// Ueber ein Fahrtenbuch mit der Uhr uhrzeit, die jeder Schritt stellt.
 bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::string& fehler) {
-    protokoll.uhr = &uhrzeit;
     for (const Schritt& s : schritte) {
         gUhrzeit = s.sekunden;
         bool geschrieben = false;
@@ -90,7 +90,7 @@ bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::
 
 bool dateiSchreiben(const std::string& pfad, const std::vector<Schritt>& schritte,
                     std::string& fehler) {
-    Protokoll protokoll;
+    Protokoll protokoll(&uhrzeit);
     if (!protokoll.oeffnen(pfad, fehler)) return false;
     const bool geschrieben = schreiben(protokoll, schritte, fehler);
     protokoll.schliessen();
@@ -99,9 +99,8 @@ bool dateiSchreiben(const std::string& pfad, const std::vector<Schritt>& schritt
 
 std::string imSpeicher(const std::vector<Schritt>& schritte) {
     std::string inhalt;
-    Protokoll protokoll;
-    protokoll.stromkennung = "5c0e9a17b2d43f68";
-    protokoll.senke = std::make_unique<test::SpeicherSenke>(inhalt);
+    Protokoll protokoll(&uhrzeit);
+    protokoll.fortsetzen(std::make_unique<test::SpeicherSenke>(inhalt), "5c0e9a17b2d43f68", 0);
     std::string fehler;
     schreiben(protokoll, schritte, fehler);
     return inhalt;

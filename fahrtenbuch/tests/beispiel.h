@@ -30,9 +30,6 @@ Schritt ablieferung(std::int64_t sekunden, double streckeKm, std::int64_t fahrze
                     std::int64_t erloesCents, double schadenProzent);
 Schritt abbruch(std::int64_t sekunden);
 
-// Schreibt mit der Uhr aus den Schritten ueber das geoeffnete protokoll.
-bool schreiben(Protokoll& protokoll, const std::vector<Schritt>& schritte, std::string& fehler);
-
 // Oeffnet pfad wie das Plug-in und haengt die Schritte an.
 bool dateiSchreiben(const std::string& pfad, const std::vector<Schritt>& schritte,
                     std::string& fehler);

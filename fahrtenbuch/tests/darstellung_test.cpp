@@ -251,6 +251,34 @@ TEST(Csv, TabelleFuerDeutscheTabellenkalkulationen) {
               ";;;;;;abgebrochen ohne Auftrag;kaputt;;;;;\r\n");
 }
 
+// Cent-Betraege unter zehn behalten ihre fuehrende Null, das Minus steht vor dem ganzen Betrag.
+TEST(Csv, ErloesInGanzenEinheitenMitZweiStellen) {
+    const std::pair<std::int64_t, std::string> faelle[] = {
+        {1205, ";12,05;EUR;"}, {-5, ";-0,05;EUR;"}, {-1200, ";-12;EUR;"}, {99, ";0,99;EUR;"}};
+    for (const auto& [cents, erwartet] : faelle) {
+        Fahrt fahrt;
+        fahrt.karte = "eut2/1.53";
+        fahrt.ausgang = Ausgang::abgeliefert;
+        fahrt.werte = {1, 1, cents, 0};
+        std::string csv;
+        tabellenZeileAnhaengen(csv, fahrt, FesterVersatz(0));
+        EXPECT_NE(csv.find(erwartet), std::string::npos) << cents << ": " << csv;
+    }
+}
+
+// Ein Byte ist, zwei Bytes sind: der Hinweis auf den abgerissenen Rest.
+TEST(Text, RestHinweisInEinzahlUndMehrzahl) {
+    const std::string ganz = beispiel::imSpeicher(beispiel::neunMonate());
+    const std::pair<std::string, std::string> faelle[] = {
+        {"{", "1 Byte ab Byte " + std::to_string(ganz.size()) + " ist kein vollstaendiger"},
+        {"{\"", "2 Bytes ab Byte " + std::to_string(ganz.size()) + " sind kein vollstaendiger"},
+    };
+    for (const auto& [rest, erwartet] : faelle) {
+        const Lesung lesung = fahrtenLesen(ganz + rest, {});
+        EXPECT_NE(restHinweis(lesung).find(erwartet), std::string::npos) << restHinweis(lesung);
+    }
+}
+
 TEST(Html, TeilstricheSindRundUndSchliessenAllesEin) {
     EXPECT_EQ(teilstriche(0, 100), (std::vector<double>{0, 25, 50, 75, 100}));
     EXPECT_EQ(teilstriche(0, 4.01), (std::vector<double>{0, 2, 4, 6}));

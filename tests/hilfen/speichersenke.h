@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
+#include <optional>
 #include <string>
 
+#include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
 
 namespace fuhrlog::test {
@@ -20,5 +23,21 @@ class SpeicherSenke final : public Senke {
   private:
     std::string& ziel_;
 };
+
+// Eine Senke, die nichts annimmt.
+class ScheiterndeSenke final : public Senke {
+  public:
+    bool schreiben(const char*, std::size_t) override { return false; }
+};
+
+// Ein Fahrtenbuch im Zustand nach einem Schreibfehler: Strom sid hinter nummer, der Auftrag
+// offen, gestoert, die Senke noch eingesetzt.
+inline void gestoertFortsetzen(Protokoll& protokoll, std::string sid, std::uint64_t nummer,
+                               std::optional<std::string> offenerAuftrag) {
+    protokoll.fortsetzen(std::make_unique<ScheiterndeSenke>(), std::move(sid), nummer,
+                         std::move(offenerAuftrag));
+    std::string fehler;
+    protokoll.schreibeAbbruch(fehler);
+}
 
 }  // namespace fuhrlog::test

@@ -147,8 +147,8 @@ class Absturz : public ::testing::Test {
         }
         // Ein offener Auftrag "Ladung 1" gaelte im naechsten Lauf des Wirts als schon erfasst.
         ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
-        EXPECT_EQ(protokoll.letzteNummer, saetze.size() + 1);
-        saetze.push_back({protokoll.letzteNummer, "abgebrochen", ""});
+        EXPECT_EQ(protokoll.letzteNummer(), saetze.size() + 1);
+        saetze.push_back({protokoll.letzteNummer(), "abgebrochen", ""});
         bisher = std::move(saetze);
     }
 

@@ -16,7 +16,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (;;) {
-        const std::uint64_t seq = protokoll.letzteNummer + 1;
+        const std::uint64_t seq = protokoll.letzteNummer() + 1;
         // Zwischen 256 KiB und 2 MiB, damit die Laenge des Rests von Lauf zu Lauf wechselt.
         const std::string ladung =
             "L" + std::to_string(seq) + ":" + std::string((256u << 10) * (1 + seq % 8), 'x');

@@ -32,7 +32,7 @@ class FeindlicheDatei : public ::testing::Test {
         std::string fehler;
         EXPECT_FALSE(protokoll.oeffnen(pfad, fehler));
         EXPECT_EQ(fehler, meldung);
-        EXPECT_EQ(protokoll.senke, nullptr);
+        EXPECT_FALSE(protokoll.offen());
         EXPECT_TRUE(dateiLesen(pfad) == inhalt) << "abgelehnte Datei veraendert";
     }
 
@@ -50,15 +50,13 @@ class FeindlicheDatei : public ::testing::Test {
         EXPECT_TRUE(nachher.compare(0, behalteneBytes, inhalt, 0, behalteneBytes) == 0);
         Protokoll wieder;
         ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-        EXPECT_EQ(wieder.letzteNummer, naechsteNummer);
-        EXPECT_EQ(wieder.stromkennung, protokoll.stromkennung);
+        EXPECT_EQ(wieder.letzteNummer(), naechsteNummer);
+        EXPECT_EQ(wieder.stromkennung(), protokoll.stromkennung());
     }
 
     TempOrdner ordner;
     std::string pfad = ordner.unter("ets2.jsonl");
-    Protokoll protokoll;
-
-    void SetUp() override { protokoll.uhr = festeUhr; }
+    Protokoll protokoll{festeUhr};
 };
 
 TEST_F(FeindlicheDatei, MillionGeschachtelteKlammernOhneStapelueberlauf) {
@@ -102,14 +100,17 @@ TEST_F(FeindlicheDatei, HundertMegabyteZeileIstEinDatensatz) {
     dateiSchreiben(pfad, inhalt);
     std::string fehler;
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(protokoll.letzteNummer, 7u);
-    ASSERT_TRUE(protokoll.letzterAuftrag.has_value());
-    EXPECT_EQ(protokoll.letzterAuftrag->compare(0, riesig.size(), riesig), 0);
+    EXPECT_EQ(protokoll.letzteNummer(), 7u);
+    ASSERT_TRUE(protokoll.letzterAuftrag().has_value());
+    EXPECT_EQ(protokoll.letzterAuftrag()->compare(0, riesig.size(), riesig), 0);
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
     protokoll.schliessen();
+    // Die riesige Zeile bleibt Byte fuer Byte, der Abbruch steht als eine Zeile dahinter.
     const std::string nachher = dateiLesen(pfad);
+    ASSERT_GT(nachher.size(), inhalt.size());
+    EXPECT_TRUE(nachher.compare(0, inhalt.size(), inhalt) == 0);
     const std::string hinten = nachher.substr(inhalt.size());
-    EXPECT_EQ(nachher.size(), inhalt.size() + hinten.size());
+    EXPECT_EQ(hinten.find('\n'), hinten.size() - 1) << hinten;
     EXPECT_NE(hinten.find("\"seq\":8,"), std::string::npos) << hinten;
 }
 
@@ -125,8 +126,8 @@ TEST_F(FeindlicheDatei, MillionLeerzeilenBleibenUndZaehlenNicht) {
     dateiSchreiben(pfad, nurLeer);
     std::string fehler;
     ASSERT_TRUE(frisch.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(frisch.letzteNummer, 0u);
-    EXPECT_EQ(frisch.stromkennung.size(), 16u);
+    EXPECT_EQ(frisch.letzteNummer(), 0u);
+    EXPECT_EQ(frisch.stromkennung().size(), 16u);
 }
 
 TEST_F(FeindlicheDatei, NulBytesInZeilenWerdenAbgelehntAmEndeAbgeschnitten) {
@@ -140,7 +141,7 @@ TEST_F(FeindlicheDatei, NulBytesInZeilenWerdenAbgelehntAmEndeAbgeschnitten) {
     fortsetzenErwarten(vorne + std::string(4096, '\0'), 2, vorne.size());
     // Maskiert ist NUL ein gewoehnliches Zeichen und bleibt in der Stromkennung erhalten.
     fortsetzenErwarten(datensatz(1, "a", {}, "x\\u0000y"), 2, 0);
-    EXPECT_EQ(protokoll.stromkennung, "x\0y"s);
+    EXPECT_EQ(protokoll.stromkennung(), "x\0y"s);
 }
 
 TEST_F(FeindlicheDatei, UngueltigesUtf8InTextenWirdAbgelehnt) {
@@ -173,7 +174,7 @@ TEST_F(FeindlicheDatei, KaputtesUtf8VomWirtMachtDieDateiNichtUnbrauchbar) {
     protokoll.schliessen();
     Protokoll wieder;
     ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(wieder.letzteNummer, 2u);
+    EXPECT_EQ(wieder.letzteNummer(), 2u);
     std::vector<GelesenerDatensatz> saetze;
     const std::string inhalt = dateiLesen(pfad);
     ASSERT_TRUE(datensaetzeLesen(inhalt, saetze, fehler)) << fehler;
@@ -230,7 +231,7 @@ TEST_F(FeindlicheDatei, EineNummerVorDerGrenzeGehtNochEinDatensatz) {
     std::string fehler;
     ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
     ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
-    EXPECT_EQ(protokoll.letzteNummer, kGroesste);
+    EXPECT_EQ(protokoll.letzteNummer(), kGroesste);
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
     EXPECT_EQ(fehler,
               "Die laufende Nummer hat ihren groessten Wert erreicht. Es wird nichts mehr "

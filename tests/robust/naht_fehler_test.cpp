@@ -87,8 +87,7 @@ bool schrittAusfuehren(Protokoll& protokoll, Schritt schritt, const std::string&
 
 Sitzung sitzungAbspielen(StoerPlattform& plattform, const std::string& pfad) {
     Sitzung sitzung;
-    Protokoll protokoll;
-    protokoll.uhr = festeUhr;
+    Protokoll protokoll(festeUhr);
     for (const Schritt schritt : kSkript) {
         SchrittErgebnis ergebnis;
         ergebnis.schritt = schritt;
@@ -98,7 +97,7 @@ Sitzung sitzungAbspielen(StoerPlattform& plattform, const std::string& pfad) {
         ergebnis.erfolg = schrittAusfuehren(protokoll, schritt, pfad, plattform, ergebnis.fehler);
         ergebnis.aufrufeDanach = plattform.gesamt();
         if (ergebnis.erfolg && istDatensatz(schritt)) {
-            sitzung.bestaetigt.push_back(protokoll.letzteNummer);
+            sitzung.bestaetigt.push_back(protokoll.letzteNummer());
         }
         sitzung.schritte.push_back(std::move(ergebnis));
     }
@@ -244,7 +243,7 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         }
         const std::uint64_t letzte = saetze.empty() ? 0 : saetze.back().seq;
         ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
-        EXPECT_EQ(protokoll.letzteNummer, letzte + 1);
+        EXPECT_EQ(protokoll.letzteNummer(), letzte + 1);
     }
 
     TempOrdner ordner;
@@ -277,12 +276,12 @@ TEST(NahtFehlerEinzeln, UnlesbarerZustandMachtAusEinerVorhandenenDateiKeineNeue)
     std::string fehler;
     EXPECT_FALSE(protokoll.oeffnen(pfad, fehler, plattform));
     EXPECT_EQ(fehler, "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen");
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(dateiLesen(pfad), inhalt);
     Protokoll wieder;
     ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(wieder.stromkennung, kKennung);
-    EXPECT_EQ(wieder.letzteNummer, 2u);
+    EXPECT_EQ(wieder.stromkennung(), kKennung);
+    EXPECT_EQ(wieder.letzteNummer(), 2u);
 }
 
 }  // namespace

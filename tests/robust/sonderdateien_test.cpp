@@ -26,7 +26,7 @@ TEST(Sonderdatei, PipeUndGeraetWerdenOhneWartenAbgelehnt) {
         // ein Lesen bis zum Ende.
         EXPECT_FALSE(protokoll.oeffnen(pfad, fehler));
         EXPECT_EQ(fehler, keineGewoehnlicheDatei(pfad));
-        EXPECT_EQ(protokoll.senke, nullptr);
+        EXPECT_FALSE(protokoll.offen());
     }
     EXPECT_TRUE(std::filesystem::is_fifo(pipe));
 }
@@ -50,7 +50,7 @@ TEST(Sonderdatei, VerweisInsLeereWirdGefolgtOhneZuKreisen) {
     Protokoll wieder;
     std::string fehler;
     ASSERT_TRUE(wieder.oeffnen(verweis, fehler)) << fehler;
-    EXPECT_EQ(wieder.letzteNummer, 1u);
+    EXPECT_EQ(wieder.letzteNummer(), 1u);
     wieder.schliessen();
 
     const std::string insNichts = ordner.unter("ats.jsonl");
@@ -58,7 +58,7 @@ TEST(Sonderdatei, VerweisInsLeereWirdGefolgtOhneZuKreisen) {
     Protokoll protokoll;
     EXPECT_FALSE(protokoll.oeffnen(insNichts, fehler));
     EXPECT_EQ(fehler, "Datei \"" + insNichts + "\" laesst sich nicht zum Anhaengen oeffnen");
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     EXPECT_FALSE(std::filesystem::exists(ordner.unter("fehlt")));
 }
 

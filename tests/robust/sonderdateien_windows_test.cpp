@@ -21,7 +21,7 @@ TEST(Sonderdatei, GeraetUndPipeWerdenOhneLesenAbgelehnt) {
     std::string fehler;
     EXPECT_FALSE(protokoll.oeffnen("NUL", fehler));
     EXPECT_EQ(fehler, keineGewoehnlicheDatei("NUL"));
-    EXPECT_EQ(protokoll.senke, nullptr);
+    EXPECT_FALSE(protokoll.offen());
     // Ueber "\\.\pipe" legt oeffnen keinen Ordner an; die Naht selbst lehnt die Pipe ab.
     std::FILE* datei = nullptr;
     std::error_code code;

@@ -32,11 +32,10 @@ struct Bestaetigung {
 // Zwei Sitzungen mit je einigen Datensaetzen; gibt die Bestaetigungen zurueck.
 std::vector<Bestaetigung> sitzungen(Plattform& plattform, const StromausfallPlattform& zaehler) {
     std::vector<Bestaetigung> bestaetigt;
-    Protokoll protokoll;
-    protokoll.uhr = festeUhr;
+    Protokoll protokoll(festeUhr);
     std::string fehler;
     const auto merken = [&](bool erfolg) {
-        if (erfolg) bestaetigt.push_back({protokoll.letzteNummer, zaehler.aufrufe()});
+        if (erfolg) bestaetigt.push_back({protokoll.letzteNummer(), zaehler.aufrufe()});
     };
     for (int sitzung = 0; sitzung < 2; ++sitzung) {
         if (protokoll.oeffnen(kPfad, fehler, plattform)) {
@@ -75,7 +74,7 @@ void nachAbsturzPruefen(const Dateisystem& system, const std::vector<Bestaetigun
     protokoll.schliessen();
     Protokoll wieder;
     ASSERT_TRUE(wieder.oeffnen(kPfad, fehler, plattform)) << fehler;
-    EXPECT_EQ(wieder.letzteNummer, letzte + 1);
+    EXPECT_EQ(wieder.letzteNummer(), letzte + 1);
 }
 
 class Stromausfall : public ::testing::TestWithParam<bool> {

@@ -28,13 +28,13 @@ TEST(VollerDatentraeger, DevFullStopptMitDerMeldungDesSchreibfehlers) {
     std::FILE* datei = std::fopen("/dev/full", "ab");
     ASSERT_NE(datei, nullptr);
     Protokoll protokoll;
-    protokoll.stromkennung = std::string(kKennung);
-    protokoll.senke = dateiSenkeErzeugen(datei, systemPlattform(), {});
+    protokoll.fortsetzen(dateiSenkeErzeugen(datei, systemPlattform(), {}), std::string(kKennung),
+                         0);
     std::string fehler;
     EXPECT_FALSE(protokoll.schreibeAuftrag("Kiel", "Graz", "Holz", 1, "eut2/1.50", fehler));
     EXPECT_EQ(fehler, kSchreibfehler);
-    EXPECT_TRUE(protokoll.gestoert);
-    EXPECT_EQ(protokoll.letzteNummer, 0u);
+    EXPECT_TRUE(protokoll.gestoert());
+    EXPECT_EQ(protokoll.letzteNummer(), 0u);
     EXPECT_FALSE(protokoll.schreibeAbbruch(fehler));
     EXPECT_EQ(fehler, kGestoert);
 }
@@ -79,8 +79,8 @@ TEST_F(KleinesTmpfs, LaeuftVollUndOeffnetDanachMitJedemBestaetigtenDatensatz) {
     // Noch immer voll: das Oeffnen liest, schneidet den Rest ab und haengt wieder an.
     Protokoll wieder;
     ASSERT_TRUE(wieder.oeffnen(pfad, fehler)) << fehler;
-    EXPECT_EQ(wieder.letzteNummer, bestaetigt);
-    EXPECT_EQ(wieder.stromkennung, protokoll.stromkennung);
+    EXPECT_EQ(wieder.letzteNummer(), bestaetigt);
+    EXPECT_EQ(wieder.stromkennung(), protokoll.stromkennung());
     std::vector<GelesenerDatensatz> saetze;
     ASSERT_TRUE(datensaetzeLesen(dateiLesen(pfad), saetze, fehler)) << fehler;
     ASSERT_EQ(saetze.size(), bestaetigt);
