@@ -59,5 +59,11 @@ TEST_F(GlibcFassungen, ZufallFuelltDenPuffer) {
     EXPECT_NE(a, b);
 }
 
+TEST_F(GlibcFassungen, LaufzeitRechnetImmerMitMehrerenThreads) {
+    auto* einfaedig = funktion<int()>("probeEinfaedig");
+    ASSERT_NE(einfaedig, nullptr);
+    EXPECT_EQ(einfaedig(), 0);
+}
+
 }  // namespace
 }  // namespace fuhrlog

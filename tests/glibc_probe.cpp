@@ -34,3 +34,10 @@ PROBE long long probeGroesse(const char* pfad, int ueberFd) {
 PROBE long probeZufall(unsigned char* puffer, std::size_t laenge) {
     return ::getrandom(puffer, laenge, 0);
 }
+
+// Was die eingebaute Laufzeit ueber die Zahl der Threads liest. Die Umlenkung sagt immer
+// "vielleicht mehrere" (0), auch in einem Prozess mit einem einzigen Thread, wo glibc 1 hielte.
+extern "C" char __libc_single_threaded;
+PROBE int probeEinfaedig() {
+    return __libc_single_threaded;
+}

@@ -19,6 +19,8 @@ TEST(Einzeilig, SteuerzeichenWerdenEscapes) {
         {"x\x1b[2J", "x\\u001b[2J"},
         {"vor\0nach"s, "vor\\u0000nach"},
         {"\x01\x1f\x7f", "\\u0001\\u001f\\u007f"},
+        // Die Grenzen von C1 (U+0080, U+009F) und ihre Nachbarn DEL und NBSP.
+        {"\x7f\xc2\x80\xc2\x9f\xc2\xa0", "\\u007f\\u0080\\u009f\xc2\xa0"},
         // C1 als UTF-8 (CSI, NEL); NBSP und Umlaute bleiben.
         {"a\xc2\x9b"
          "b\xc2\x85\xc2\xa0\xc3\xa4",
