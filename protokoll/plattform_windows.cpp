@@ -14,6 +14,7 @@
 
 #include "protokoll/breit_windows.h"
 #include "protokoll/plattform.h"
+#include "protokoll/sperre_windows.h"
 
 namespace fuhrlog {
 
@@ -90,6 +91,9 @@ Oeffnung griffPruefen(HANDLE griff, std::error_code& fehler) {
 
 class WindowsPlattform final : public Plattform {
   public:
+    explicit WindowsPlattform(const Sperraufrufe& sperraufrufe = {}) noexcept
+        : sperraufrufe_(sperraufrufe) {}
+
     Oeffnung journalOeffnen(const std::string& pfad, Zugriff zugriff, std::FILE*& datei,
                             std::error_code& fehler) noexcept override {
         datei = nullptr;
@@ -174,8 +178,9 @@ class WindowsPlattform final : public Plattform {
 
     Sperre sperren(std::FILE* datei, std::error_code& fehler) noexcept override {
         OVERLAPPED stelle = sperrStelle();
-        if (::LockFileEx(griffVon(datei), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1,
-                         0, &stelle)) {
+        if (sperraufrufe_.sperren(griffVon(datei),
+                                  LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                                  &stelle)) {
             return Sperre::gesperrt;
         }
         const DWORD code = ::GetLastError();
@@ -199,7 +204,7 @@ class WindowsPlattform final : public Plattform {
     // geloest ist sie sofort frei. Ohne Sperre scheitert das Loesen, das macht nichts.
     void schliessen(std::FILE* datei) noexcept override {
         OVERLAPPED stelle = sperrStelle();
-        ::UnlockFileEx(griffVon(datei), 0, 1, 0, &stelle);
+        sperraufrufe_.loesen(griffVon(datei), 0, 1, 0, &stelle);
         std::fclose(datei);
     }
 
@@ -236,9 +241,16 @@ class WindowsPlattform final : public Plattform {
         }
         return fehler.message();
     }
+
+  private:
+    Sperraufrufe sperraufrufe_;
 };
 
 }  // namespace
+
+std::unique_ptr<Plattform> plattformMitSperraufrufen(const Sperraufrufe& aufrufe) {
+    return std::make_unique<WindowsPlattform>(aufrufe);
+}
 
 // Nie zerstoert: das Fahrtenbuch lebt bis zum Entladen und schliesst seine Datei erst danach
 // ueber diese Plattform; eine gewoehnliche statische waere dann schon abgebaut. Ohne Zustand
