@@ -1,0 +1,58 @@
+// Namen, die Windows in UTF-16 fuehrt, UTF-8 aber nicht schreiben kann: ein einzelnes
+// Ersatzzeichen im Benutzerordner. Als U+FFFD gelesen, meinte fahrtenbuch eine andere Datei;
+// unter diesem anderen Namen liegt hier jeweils ein lesbares Fahrtenbuch, das nicht gelesen
+// werden darf.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "fahrtenbuch/befehle/befehle.h"
+#include "fahrtenbuch/tests/beispiel.h"
+#include "protokoll/pfad.h"
+#include "tests/hilfen/tempordner.h"
+#include "tests/hilfen/umgebung.h"
+
+namespace fuhrlog {
+namespace {
+
+const std::wstring kEinzeln{L'a', L'\xD800', L'b'};
+// Derselbe Name, wie ihn eine verlustreiche Umwandlung in UTF-8 hergaebe.
+const std::string kErsetzt = "a\uFFFDb";
+
+class BreiteNamen : public ::testing::Test {
+  protected:
+    void fahrtenbuchAnlegen(const std::string& pfad) {
+        std::filesystem::create_directories(pfadAusUtf8(pfad).parent_path());
+        std::string fehler;
+        ASSERT_TRUE(beispiel::dateiSchreiben(pfad, beispiel::halbesJahr(true), fehler)) << fehler;
+    }
+    std::wstring breitUnter(const std::wstring& name) const {
+        return ordner.pfad().wstring() + L"\\" + name;
+    }
+
+    test::TempOrdner ordner;
+};
+
+// Ein gesetztes, aber unlesbares USERPROFILE faellt auch nicht auf HOME zurueck.
+TEST_F(BreiteNamen, BenutzerordnerMitEinzelnemErsatzzeichenWirdAbgelehnt) {
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    fahrtenbuchAnlegen(ordner.unter("heim\\.fuhrlog\\spiel\\ets2.jsonl"));
+    fahrtenbuchAnlegen(ordner.unter(kErsetzt + "\\.fuhrlog\\spiel\\ets2.jsonl"));
+    test::umgebungSetzen("HOME", ordner.unter("heim"));
+    ASSERT_TRUE(::SetEnvironmentVariableW(L"USERPROFILE", breitUnter(kEinzeln).c_str()));
+    for (const char* befehl : {"pruefen", "bericht"}) {
+        SCOPED_TRACE(befehl);
+        const char* argv[] = {"fahrtenbuch", befehl};
+        std::ostringstream aus, fehler;
+        EXPECT_EQ(fahrtenbuchAusfuehren(2, argv, aus, fehler), 2);
+        EXPECT_EQ(fehler.str(),
+                  "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n");
+        EXPECT_EQ(aus.str(), "");
+    }
+}
+
+}  // namespace
+}  // namespace fuhrlog
