@@ -1,6 +1,6 @@
-// Was der Wirt vom Betriebssystem braucht: eine Bibliothek laden und entladen, Einstiegspunkte
-// finden, Umgebungsvariablen fuer das Plug-in setzen. bibliothek_posix.cpp und
-// bibliothek_windows.cpp setzen es um, CMake waehlt eine davon.
+// Was der Wirt vom Betriebssystem braucht: das Skript lesen, eine Bibliothek laden und
+// entladen, Einstiegspunkte finden, Umgebungsvariablen fuer das Plug-in setzen.
+// bibliothek_posix.cpp und bibliothek_windows.cpp setzen es um, CMake waehlt eine davon.
 #pragma once
 
 #include <string>
@@ -28,6 +28,9 @@ class Bibliothek {
     void* griff_ = nullptr;
     std::string pfad_;
 };
+
+// Die ganze Datei; false mit Grund in fehler (etwa ein Ordner).
+bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
 
 // Fuer das Plug-in im selben Prozess. Unter wine der einzige Weg, USERPROFILE zu bestimmen:
 // wine setzt es selbst aus seinem Praefix und reicht HOME nicht durch.

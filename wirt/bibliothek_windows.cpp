@@ -4,24 +4,35 @@
 #include <stdlib.h>
 #include <windows.h>
 
+#include <memory>
+
+#include "protokoll/breit_windows.h"
 #include "wirt/bibliothek.h"
 
 namespace fuhrlog::wirt {
 
 namespace {
 
+struct SystemSpeicherFreigeber {
+    void operator()(void* zeiger) const noexcept { LocalFree(zeiger); }
+};
+
 std::string systemMeldung(DWORD code) {
-    char* puffer = nullptr;
-    const DWORD laenge = FormatMessageA(
+    wchar_t* puffer = nullptr;
+    const DWORD laenge = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<char*>(&puffer), 0, nullptr);
-    std::string text = laenge > 0 ? std::string(puffer, laenge) : "Fehler " + std::to_string(code);
-    if (puffer != nullptr) LocalFree(puffer);
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&puffer), 0, nullptr);
+    const std::unique_ptr<wchar_t, SystemSpeicherFreigeber> halter(puffer);
+    std::string text = laenge > 0 ? alsLesbaresUtf8(std::wstring_view(puffer, laenge)) : "";
     while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ')) {
         text.pop_back();
     }
-    return text;
+    return text.empty() ? "Fehler " + std::to_string(code) : text;
 }
+
+struct GriffSchliesser {
+    void operator()(HANDLE griff) const noexcept { CloseHandle(griff); }
+};
 
 }  // namespace
 
@@ -56,6 +67,41 @@ bool Bibliothek::entladen() noexcept {
 void* Bibliothek::symbol(const char* name) const noexcept {
     if (griff_ == nullptr) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(griff_), name));
+}
+
+bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+    std::wstring name;
+    if (!alsUtf16(pfad, name) || name.empty()) {
+        fehler = "kein Name einer Datei";
+        return false;
+    }
+    const DWORD merkmale = GetFileAttributesW(name.c_str());
+    // Sonst verweigerte CreateFileW nur den Zugriff, ohne zu sagen, warum.
+    if (merkmale != INVALID_FILE_ATTRIBUTES && (merkmale & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        fehler = "ist ein Ordner";
+        return false;
+    }
+    const std::unique_ptr<void, GriffSchliesser> datei(
+        CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (datei.get() == INVALID_HANDLE_VALUE) {
+        fehler = systemMeldung(GetLastError());
+        return false;
+    }
+    inhalt.clear();
+    char puffer[1 << 16];
+    for (;;) {
+        DWORD gelesen = 0;
+        if (!ReadFile(datei.get(), puffer, sizeof puffer, &gelesen, nullptr)) {
+            const DWORD code = GetLastError();
+            // Eine Pipe endet so, wenn der Schreiber schliesst.
+            if (code == ERROR_BROKEN_PIPE) return true;
+            fehler = systemMeldung(code);
+            return false;
+        }
+        if (gelesen == 0) return true;
+        inhalt.append(puffer, gelesen);
+    }
 }
 
 // Das Plug-in mag die Umgebung ueber die C-Laufzeit oder ueber Win32 lesen: beide bekommen es.

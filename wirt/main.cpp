@@ -2,8 +2,6 @@
 // Spielt eine Sitzung aus SKRIPT mit dem Plug-in PLUGIN ab; Aufbau und Exit-Codes in
 // wirt/README.md.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,13 +88,6 @@ bool aufrufLesen(int argc, char** argv, Aufruf& aufruf, Auftrag& auftrag, std::s
     return true;
 }
 
-bool dateiLesen(const std::string& pfad, std::string& inhalt) {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return false;
-    inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-    return !datei.bad();
-}
-
 bool umgebungAnwenden(const std::vector<Umgebung>& umgebung) {
     for (const Umgebung& eintrag : umgebung) {
         const bool gut = eintrag.setzen ? umgebungSetzen(eintrag.name, eintrag.wert)
@@ -134,9 +125,10 @@ int main(int argc, char** argv) {
     const std::string& skriptPfad = aufruf.pfade[1];
 
     std::string inhalt;
-    if (!dateiLesen(skriptPfad, inhalt)) {
-        std::fprintf(stderr, "fuhrlog-wirt: Skript \"%s\" laesst sich nicht lesen\n",
-                     skriptPfad.c_str());
+    std::string grund;
+    if (!dateiLesen(skriptPfad, inhalt, grund)) {
+        std::fprintf(stderr, "fuhrlog-wirt: Skript \"%s\" laesst sich nicht lesen: %s\n",
+                     skriptPfad.c_str(), grund.c_str());
         return kAusgangSkript;
     }
     std::vector<SkriptZeile> schritte;
