@@ -44,6 +44,11 @@ void* Bibliothek::symbol(const char* name) const noexcept {
     return griff_ != nullptr ? dlsym(griff_, name) : nullptr;
 }
 
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente, std::string&) {
+    argumente.assign(argv, argv + argc);
+    return true;
+}
+
 namespace {
 
 struct Datei {

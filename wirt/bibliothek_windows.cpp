@@ -3,8 +3,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
+// Nach windows.h.
+#include <shellapi.h>
 
 #include <memory>
+#include <utility>
 
 #include "protokoll/breit_windows.h"
 #include "wirt/bibliothek.h"
@@ -42,9 +45,14 @@ Bibliothek::~Bibliothek() {
 
 bool Bibliothek::laden(const std::string& pfad, std::string& fehler) {
     entladen();
+    std::wstring name;
+    if (!alsUtf16(pfad, name)) {
+        fehler = "Plug-in \"" + pfad + "\" laesst sich nicht laden: der Name ist kein UTF-8";
+        return false;
+    }
     // Kein Fenster, wenn eine abhaengige DLL fehlt: der Wirt laeuft unbeaufsichtigt.
     SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-    HMODULE modul = LoadLibraryA(pfad.c_str());
+    HMODULE modul = LoadLibraryW(name.c_str());
     if (modul == nullptr) {
         fehler =
             "Plug-in \"" + pfad + "\" laesst sich nicht laden: " + systemMeldung(GetLastError());
@@ -60,13 +68,35 @@ bool Bibliothek::entladen() noexcept {
     FreeLibrary(modul);
     griff_ = nullptr;
     // Ein Modul, zu dem es noch einen Dateinamen gibt, ist noch eingeblendet.
-    char name[MAX_PATH];
-    return GetModuleFileNameA(modul, name, sizeof name) == 0;
+    wchar_t name[MAX_PATH];
+    return GetModuleFileNameW(modul, name, MAX_PATH) == 0;
 }
 
 void* Bibliothek::symbol(const char* name) const noexcept {
     if (griff_ == nullptr) return nullptr;
     return reinterpret_cast<void*>(GetProcAddress(static_cast<HMODULE>(griff_), name));
+}
+
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
+                    std::string& fehler) {
+    int anzahl = 0;
+    const std::unique_ptr<wchar_t*, SystemSpeicherFreigeber> breit(
+        CommandLineToArgvW(GetCommandLineW(), &anzahl));
+    if (!breit) {
+        argumente.assign(argv, argv + argc);
+        return true;
+    }
+    argumente.clear();
+    for (int i = 0; i < anzahl; ++i) {
+        std::string argument;
+        if (!alsUtf8(breit.get()[i], argument)) {
+            fehler = "Angabe \"" + alsLesbaresUtf8(breit.get()[i]) +
+                     "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD).";
+            return false;
+        }
+        argumente.push_back(std::move(argument));
+    }
+    return true;
 }
 
 bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
@@ -104,17 +134,21 @@ bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehle
     }
 }
 
-// Das Plug-in mag die Umgebung ueber die C-Laufzeit oder ueber Win32 lesen: beide bekommen es.
-// Die C-Laufzeit kennt keine leer gesetzte Variable (leer entfernt sie), Win32 schon: darum
-// Win32 zuletzt.
+// Das Plug-in mag die Umgebung ueber die C-Laufzeit oder ueber Win32 lesen: beide bekommen es,
+// breit, sonst kaeme ein Zeichen ausserhalb der ANSI-Codepage als "?" an. Die C-Laufzeit kennt
+// keine leer gesetzte Variable (leer entfernt sie), Win32 schon: darum Win32 zuletzt.
 bool umgebungSetzen(const std::string& name, const std::string& wert) {
-    const bool laufzeit = _putenv_s(name.c_str(), wert.c_str()) == 0;
-    return laufzeit && SetEnvironmentVariableA(name.c_str(), wert.c_str()) != 0;
+    std::wstring breiterName, breiterWert;
+    if (!alsUtf16(name, breiterName) || !alsUtf16(wert, breiterWert)) return false;
+    const bool laufzeit = _wputenv_s(breiterName.c_str(), breiterWert.c_str()) == 0;
+    return laufzeit && SetEnvironmentVariableW(breiterName.c_str(), breiterWert.c_str()) != 0;
 }
 
 bool umgebungEntfernen(const std::string& name) {
-    const bool laufzeit = _putenv_s(name.c_str(), "") == 0;
-    return SetEnvironmentVariableA(name.c_str(), nullptr) != 0 && laufzeit;
+    std::wstring breiterName;
+    if (!alsUtf16(name, breiterName)) return false;
+    const bool laufzeit = _wputenv_s(breiterName.c_str(), L"") == 0;
+    return SetEnvironmentVariableW(breiterName.c_str(), nullptr) != 0 && laufzeit;
 }
 
 void ausgabeBinaer() noexcept {
