@@ -73,7 +73,7 @@ HANDLE griffVon(std::FILE* datei) {
 }
 
 // Gesperrt wird ein Byte weit hinter jedem wirklichen Dateiende: eine Sperre ueber den Daten
-// hielte auch Leser wie fahrtenbuch, einen Editor oder type auf.
+// hielte auch die Leser auf, die die Teilung hereinlaesst (fahrtenbuch, Get-Content).
 OVERLAPPED sperrStelle() {
     OVERLAPPED stelle{};
     stelle.OffsetHigh = 0x40000000u;  // 2^62
