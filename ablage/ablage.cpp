@@ -12,11 +12,12 @@ const BekanntesSpiel* spielSuchen(std::string_view spielId) noexcept {
 }
 
 bool benutzerOrdner(std::string& ordner) {
-    if (!umgebungsWert("USERPROFILE", ordner) && !umgebungsWert("HOME", ordner)) return false;
+    Umgebungswert stand = umgebungsWert("USERPROFILE", ordner);
+    if (stand == Umgebungswert::fehlt) stand = umgebungsWert("HOME", ordner);
     // Leer laege das Fahrtenbuch unter der Wurzel (als root: /.fuhrlog), relativ dort, wo das
-    // Spiel gerade gestartet wurde. USERPROFILE behaelt dabei den Vorrang: sonst schriebe das
-    // Plug-in still an einen anderen Ort.
-    return istAbsolut(ordner);
+    // Spiel gerade gestartet wurde; unlesbar in einem Ordner anderen Namens. USERPROFILE behaelt
+    // dabei den Vorrang: sonst schriebe das Plug-in still an einen anderen Ort.
+    return stand == Umgebungswert::gesetzt && istAbsolut(ordner);
 }
 
 namespace {

@@ -28,7 +28,7 @@ inline constexpr std::array<BekanntesSpiel, 2> bekannteSpiele{{
 const BekanntesSpiel* spielSuchen(std::string_view spielId) noexcept;
 
 // USERPROFILE, sonst HOME; leer gesetzt gilt als gesetzt. false, wenn keins gesetzt ist oder
-// der Wert leer oder relativ ist.
+// der Wert leer, relativ oder nicht genau als UTF-8 zu lesen ist.
 bool benutzerOrdner(std::string& ordner);
 
 // Ordner der Fahrtenbuecher unter dem Benutzerordner: <benutzer>/.fuhrlog/spiel.

@@ -7,8 +7,15 @@
 
 namespace fuhrlog {
 
-// true, wenn die Variable gesetzt ist (auch leer); wert erhaelt dann ihren Inhalt.
-bool umgebungsWert(const char* name, std::string& wert);
+enum class Umgebungswert {
+    fehlt,
+    gesetzt,  // auch leer; wert haelt den Inhalt
+    // Gesetzt, aber nicht genau als UTF-8 wiederzugeben: zaehlt als gesetzt, damit kein anderer
+    // Wert an seine Stelle tritt.
+    unlesbar,
+};
+
+Umgebungswert umgebungsWert(const char* name, std::string& wert);
 
 // Ein Pfad, der nicht vom aktuellen Ordner oder Laufwerk abhaengt.
 bool istAbsolut(std::string_view pfad) noexcept;

@@ -4,11 +4,12 @@
 
 namespace fuhrlog {
 
-bool umgebungsWert(const char* name, std::string& wert) {
+// Die Bytes, wie sie sind: der Ordner heisst im Dateisystem genau so.
+Umgebungswert umgebungsWert(const char* name, std::string& wert) {
     const char* inhalt = std::getenv(name);
-    if (inhalt == nullptr) return false;
+    if (inhalt == nullptr) return Umgebungswert::fehlt;
     wert = inhalt;
-    return true;
+    return Umgebungswert::gesetzt;
 }
 
 bool istAbsolut(std::string_view pfad) noexcept {

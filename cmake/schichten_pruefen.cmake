@@ -12,7 +12,7 @@ set(_schichten
   "protokoll:"
   "erfassung:protokoll"
   "plugin:erfassung,ablage,protokoll"
-  "wirt:"
+  "wirt:protokoll"
   "fahrtenbuch/kern:protokoll"
   "fahrtenbuch/darstellung:fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch/befehle:fahrtenbuch/darstellung,fahrtenbuch/kern,ablage,protokoll"

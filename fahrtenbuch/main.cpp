@@ -10,7 +10,12 @@
 int main(int argc, char** argv) {
     fuhrlog::konsoleEinrichten();
     try {
-        const std::vector<std::string> argumente = fuhrlog::argumenteLesen(argc, argv);
+        std::vector<std::string> argumente;
+        std::string falsch;
+        if (!fuhrlog::argumenteLesen(argc, argv, argumente, falsch)) {
+            std::cerr << "fahrtenbuch: " << falsch << "\n";
+            return 2;
+        }
         std::vector<const char*> zeiger;
         for (const std::string& argument : argumente) zeiger.push_back(argument.c_str());
         return fuhrlog::fahrtenbuchAusfuehren(static_cast<int>(zeiger.size()), zeiger.data(),

@@ -61,7 +61,7 @@ std::string meldungAusSystem(DWORD code) {
         // Gibt den Puffer des Systems auch frei, wenn die Kopie scheitert. Als UTF-8 wie alles im
         // Log: eine deutsche Meldung des Systems traegt Umlaute.
         const std::unique_ptr<wchar_t, SystemSpeicherFreigeber> halter(puffer);
-        std::string text = alsUtf8(std::wstring_view(puffer, laenge));
+        std::string text = alsLesbaresUtf8(std::wstring_view(puffer, laenge));
         const auto ende = text.find_last_not_of(std::string_view(" \t\r\n\0", 5));
         text.erase(ende == std::string::npos ? 0 : ende + 1);
         return text;
@@ -74,7 +74,7 @@ HANDLE griffVon(std::FILE* datei) {
 }
 
 // Gesperrt wird ein Byte weit hinter jedem wirklichen Dateiende: eine Sperre ueber den Daten
-// hielte auch Leser wie fahrtenbuch, einen Editor oder type auf.
+// hielte auch die Leser auf, die die Teilung hereinlaesst (fahrtenbuch, Get-Content).
 OVERLAPPED sperrStelle() {
     OVERLAPPED stelle{};
     stelle.OffsetHigh = 0x40000000u;  // 2^62

@@ -15,7 +15,10 @@ set(faelle
   "WIRT|hilfe|0|Aufruf: fuhrlog-wirt "
   "WIRT|--help|0|Aufruf: fuhrlog-wirt "
   "WIRT|--version|0|^fuhrlog-wirt ${FASSUNG}\r?\n$"
-  "WIRT|--gibts|1|unbekannte Option \"--gibts\"")
+  "WIRT|--gibts|1|unbekannte Option \"--gibts\""
+  # Das Skript wird vor dem Plug-in gelesen; ein Ordner oder eine fehlende Datei ist kein Skript.
+  "WIRT|kein.so .|2|Skript \"\\.\" laesst sich nicht lesen: ist ein Ordner\r?\n$"
+  "WIRT|kein.so gibtsnicht.jsonl|2|Skript \"gibtsnicht\\.jsonl\" laesst sich nicht lesen: [^\r\n]+\r?\n$")
 
 foreach(fall IN LISTS faelle)
   string(REPLACE "|" ";" teile "${fall}")

@@ -92,12 +92,19 @@ class Pruefung {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    // Wie beim Wiedergabe-Wirt breit gelesen: Pfade und Werte sind dort UTF-8.
+    std::vector<std::string> argumente;
+    std::string falsch;
+    if (!wirt::argumenteLesen(argc, argv, argumente, falsch)) {
+        std::fprintf(stderr, "%s\n", falsch.c_str());
+        return 1;
+    }
+    if (argumente.size() < 2) {
         std::fputs("Aufruf: fuhrlog_werfender_wirt PLUGIN [NAME=WERT]...\n", stderr);
         return 1;
     }
-    for (int i = 2; i < argc; ++i) {
-        const std::string zuweisung = argv[i];
+    for (std::size_t i = 2; i < argumente.size(); ++i) {
+        const std::string& zuweisung = argumente[i];
         const auto gleich = zuweisung.find('=');
         if (gleich == std::string::npos ||
             !wirt::umgebungSetzen(zuweisung.substr(0, gleich), zuweisung.substr(gleich + 1))) {
@@ -107,7 +114,7 @@ int main(int argc, char** argv) {
     }
     wirt::Bibliothek bibliothek;
     std::string fehler;
-    if (!bibliothek.laden(argv[1], fehler)) {
+    if (!bibliothek.laden(argumente[1], fehler)) {
         std::fprintf(stderr, "%s\n", fehler.c_str());
         return 1;
     }

@@ -1,9 +1,11 @@
-// Was der Wirt vom Betriebssystem braucht: eine Bibliothek laden und entladen, Einstiegspunkte
-// finden, Umgebungsvariablen fuer das Plug-in setzen. bibliothek_posix.cpp und
-// bibliothek_windows.cpp setzen es um, CMake waehlt eine davon.
+// Was der Wirt vom Betriebssystem braucht: die Befehlszeile und das Skript lesen, eine
+// Bibliothek laden und entladen, Einstiegspunkte finden, Umgebungsvariablen fuer das Plug-in
+// setzen. Texte und Pfade sind innen UTF-8. bibliothek_posix.cpp und bibliothek_windows.cpp
+// setzen es um, CMake waehlt eine davon.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace fuhrlog::wirt {
 
@@ -14,8 +16,8 @@ class Bibliothek {
     Bibliothek(const Bibliothek&) = delete;
     Bibliothek& operator=(const Bibliothek&) = delete;
 
-    // Laedt durch den Lader des Systems (dlopen bzw. LoadLibraryA); der Pfad geht unveraendert
-    // durch. Eine schon geladene Bibliothek wird vorher entladen.
+    // Laedt durch den Lader des Systems (dlopen bzw. LoadLibraryW); der Pfad geht sonst
+    // unveraendert durch. Eine schon geladene Bibliothek wird vorher entladen.
     bool laden(const std::string& pfad, std::string& fehler);
     // true, wenn die Bibliothek danach nicht mehr im Prozess liegt. Bleibt sie (etwa weil das
     // System sie nicht mehr entladen will), beginnt ein neues Laden nicht von vorn.
@@ -28,6 +30,15 @@ class Bibliothek {
     void* griff_ = nullptr;
     std::string pfad_;
 };
+
+// Die Argumente als UTF-8; unter Windows aus der breiten Befehlszeile, denn argv in der
+// ANSI-Codepage machte aus einem kyrillischen Benutzerordner "C:\Users\????". false mit Grund
+// in fehler, wenn sich eines nicht genau wiedergeben laesst.
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
+                    std::string& fehler);
+
+// Die ganze Datei; false mit Grund in fehler (etwa ein Ordner).
+bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler);
 
 // Fuer das Plug-in im selben Prozess. Unter wine der einzige Weg, USERPROFILE zu bestimmen:
 // wine setzt es selbst aus seinem Praefix und reicht HOME nicht durch.

@@ -1,6 +1,12 @@
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include "wirt/bibliothek.h"
 
@@ -36,6 +42,49 @@ bool Bibliothek::entladen() noexcept {
 
 void* Bibliothek::symbol(const char* name) const noexcept {
     return griff_ != nullptr ? dlsym(griff_, name) : nullptr;
+}
+
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente, std::string&) {
+    argumente.assign(argv, argv + argc);
+    return true;
+}
+
+namespace {
+
+struct Datei {
+    int nummer;
+    ~Datei() {
+        if (nummer >= 0) close(nummer);
+    }
+};
+
+}  // namespace
+
+// Ohne iostreams: std::ifstream oeffnet auch einen Ordner, und beim Lesen wirft libstdc++ dann
+// aus dem streambuf heraus std::ios_base::failure, an jeder Ausnahmemaske vorbei.
+bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {
+    const Datei datei{open(pfad.c_str(), O_RDONLY | O_CLOEXEC)};
+    struct stat art {};
+    if (datei.nummer < 0 || fstat(datei.nummer, &art) != 0) {
+        fehler = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(art.st_mode)) {
+        fehler = "ist ein Ordner";
+        return false;
+    }
+    inhalt.clear();
+    char puffer[1 << 16];
+    for (;;) {
+        const ssize_t gelesen = read(datei.nummer, puffer, sizeof puffer);
+        if (gelesen == 0) return true;
+        if (gelesen > 0) {
+            inhalt.append(puffer, static_cast<std::size_t>(gelesen));
+        } else if (errno != EINTR) {
+            fehler = std::strerror(errno);
+            return false;
+        }
+    }
 }
 
 bool umgebungSetzen(const std::string& name, const std::string& wert) {

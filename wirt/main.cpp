@@ -2,8 +2,6 @@
 // Spielt eine Sitzung aus SKRIPT mit dem Plug-in PLUGIN ab; Aufbau und Exit-Codes in
 // wirt/README.md.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -45,21 +43,23 @@ bool istHilfe(const std::string& argument) {
 }
 
 // false mit Grund in fehler, wenn der Aufruf nicht stimmt.
-bool aufrufLesen(int argc, char** argv, Aufruf& aufruf, Auftrag& auftrag, std::string& fehler) {
+bool aufrufLesen(const std::vector<std::string>& argumente, Aufruf& aufruf, Auftrag& auftrag,
+                 std::string& fehler) {
     auftrag = Auftrag::spielen;
-    if (argc == 2 && istHilfe(argv[1])) {
+    const std::size_t anzahl = argumente.size();
+    if (anzahl == 2 && istHilfe(argumente[1])) {
         auftrag = Auftrag::hilfe;
         return true;
     }
-    if (argc == 2 && std::string(argv[1]) == "--version") {
+    if (anzahl == 2 && argumente[1] == "--version") {
         auftrag = Auftrag::fassung;
         return true;
     }
-    for (int i = 1; i < argc; ++i) {
-        const std::string argument = argv[i];
+    for (std::size_t i = 1; i < anzahl; ++i) {
+        const std::string& argument = argumente[i];
         const bool setzen = argument == "--setze";
-        if ((setzen || argument == "--entferne") && i + 1 < argc) {
-            std::string wert = argv[++i];
+        if ((setzen || argument == "--entferne") && i + 1 < anzahl) {
+            const std::string& wert = argumente[++i];
             const auto gleich = wert.find('=');
             if (setzen && (gleich == std::string::npos || gleich == 0)) {
                 fehler = "--setze braucht NAME=WERT, nicht \"" + wert + "\".";
@@ -90,13 +90,6 @@ bool aufrufLesen(int argc, char** argv, Aufruf& aufruf, Auftrag& auftrag, std::s
     return true;
 }
 
-bool dateiLesen(const std::string& pfad, std::string& inhalt) {
-    std::ifstream datei(pfad, std::ios::binary);
-    if (!datei) return false;
-    inhalt.assign(std::istreambuf_iterator<char>(datei), std::istreambuf_iterator<char>());
-    return !datei.bad();
-}
-
 bool umgebungAnwenden(const std::vector<Umgebung>& umgebung) {
     for (const Umgebung& eintrag : umgebung) {
         const bool gut = eintrag.setzen ? umgebungSetzen(eintrag.name, eintrag.wert)
@@ -114,10 +107,12 @@ bool umgebungAnwenden(const std::vector<Umgebung>& umgebung) {
 
 int main(int argc, char** argv) {
     ausgabeBinaer();
+    std::vector<std::string> argumente;
     Aufruf aufruf;
     Auftrag auftrag = Auftrag::spielen;
     std::string falsch;
-    if (!aufrufLesen(argc, argv, aufruf, auftrag, falsch)) {
+    if (!argumenteLesen(argc, argv, argumente, falsch) ||
+        !aufrufLesen(argumente, aufruf, auftrag, falsch)) {
         std::fprintf(stderr, "fuhrlog-wirt: %s\n", falsch.c_str());
         std::fputs(kAufruf, stderr);
         return kAusgangAufruf;
@@ -134,9 +129,10 @@ int main(int argc, char** argv) {
     const std::string& skriptPfad = aufruf.pfade[1];
 
     std::string inhalt;
-    if (!dateiLesen(skriptPfad, inhalt)) {
-        std::fprintf(stderr, "fuhrlog-wirt: Skript \"%s\" laesst sich nicht lesen\n",
-                     skriptPfad.c_str());
+    std::string grund;
+    if (!dateiLesen(skriptPfad, inhalt, grund)) {
+        std::fprintf(stderr, "fuhrlog-wirt: Skript \"%s\" laesst sich nicht lesen: %s\n",
+                     skriptPfad.c_str(), grund.c_str());
         return kAusgangSkript;
     }
     std::vector<SkriptZeile> schritte;

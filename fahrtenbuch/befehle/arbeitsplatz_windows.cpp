@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "protokoll/breit_windows.h"
+
 namespace fuhrlog {
 
 namespace {
@@ -51,12 +53,8 @@ int tasteLesen() {
 }  // namespace
 
 std::wstring breiterPfad(const std::string& pfad) {
-    if (pfad.empty()) return {};
-    const int laenge = static_cast<int>(pfad.size());
-    const int noetig = ::MultiByteToWideChar(CP_ACP, 0, pfad.data(), laenge, nullptr, 0);
-    if (noetig <= 0) return {};
-    std::wstring breit(static_cast<std::size_t>(noetig), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, pfad.data(), laenge, breit.data(), noetig);
+    std::wstring breit;
+    if (!alsUtf16(pfad, breit)) breit.clear();
     return breit;
 }
 

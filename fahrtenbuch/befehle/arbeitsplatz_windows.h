@@ -17,7 +17,8 @@ using TasteLesen = int (*)();
 std::unique_ptr<Arbeitsplatz> windowsArbeitsplatz(ShellAusfuehren shell, KonsolenProzesse konsole,
                                                   TasteLesen taste);
 
-// Ein Pfad, wie die C-Laufzeit ihn nimmt (Codeseite des Systems), als UTF-16 fuer Win32.
+// Der Pfad (innen UTF-8, wie der, in den der Bericht geschrieben wurde) als UTF-16 fuer
+// Win32; leer, wenn er kein UTF-8 ist.
 std::wstring breiterPfad(const std::string& pfad);
 
 }  // namespace fuhrlog

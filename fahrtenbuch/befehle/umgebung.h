@@ -13,8 +13,10 @@ namespace fuhrlog {
 void konsoleEinrichten();
 
 // Die Argumente als UTF-8; unter Windows aus der breiten Befehlszeile, nicht aus argv in der
-// ANSI-Codepage, die ein polnisches L mit Strich als "?" hergaebe.
-std::vector<std::string> argumenteLesen(int argc, char** argv);
+// ANSI-Codepage, die ein polnisches L mit Strich als "?" hergaebe. false mit Grund in fehler,
+// wenn sich eines nicht genau wiedergeben laesst: es meinte sonst eine andere Datei.
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
+                    std::string& fehler);
 
 // Binaer zum Schreiben, eine vorhandene Datei wird ersetzt. nullptr bei Fehler.
 std::FILE* zumSchreibenOeffnen(const std::string& pfad);

@@ -5,8 +5,9 @@ namespace fuhrlog {
 
 void konsoleEinrichten() {}
 
-std::vector<std::string> argumenteLesen(int argc, char** argv) {
-    return std::vector<std::string>(argv, argv + argc);
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente, std::string&) {
+    argumente.assign(argv, argv + argc);
+    return true;
 }
 
 std::FILE* zumSchreibenOeffnen(const std::string& pfad) {

@@ -8,8 +8,10 @@
 
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 #include "fahrtenbuch/befehle/umgebung.h"
+#include "fahrtenbuch/darstellung/zahlen.h"
 #include "protokoll/breit_windows.h"
 
 namespace fuhrlog {
@@ -28,14 +30,27 @@ struct SystemSpeicherFreigeber {
 
 }  // namespace
 
-std::vector<std::string> argumenteLesen(int argc, char** argv) {
+bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
+                    std::string& fehler) {
     int anzahl = 0;
     const std::unique_ptr<wchar_t*, SystemSpeicherFreigeber> breit(
         ::CommandLineToArgvW(::GetCommandLineW(), &anzahl));
-    if (!breit) return std::vector<std::string>(argv, argv + argc);
-    std::vector<std::string> argumente;
-    for (int i = 0; i < anzahl; ++i) argumente.push_back(alsUtf8(breit.get()[i]));
-    return argumente;
+    if (!breit) {
+        argumente.assign(argv, argv + argc);
+        return true;
+    }
+    argumente.clear();
+    for (int i = 0; i < anzahl; ++i) {
+        std::string argument;
+        if (!alsUtf8(breit.get()[i], argument)) {
+            fehler = "Die Angabe \"" + konsolenSicher(alsLesbaresUtf8(breit.get()[i])) +
+                     "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD); sie "
+                     "meinte sonst eine Datei anderen Namens.";
+            return false;
+        }
+        argumente.push_back(std::move(argument));
+    }
+    return true;
 }
 
 std::FILE* zumSchreibenOeffnen(const std::string& pfad) {

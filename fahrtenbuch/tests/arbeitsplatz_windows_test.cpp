@@ -69,16 +69,14 @@ TEST(WindowsArbeitsplatz, ZeigenOeffnetDieDateiMitShellExecuteW) {
     }
 }
 
-TEST(WindowsArbeitsplatz, PfadInDerCodeseiteDerCLaufzeit) {
-    // Die C-Laufzeit liest USERPROFILE in der ANSI-Codeseite; ShellExecuteW muss denselben
-    // Ordner sehen, in den fopen den Bericht schrieb.
-    const std::string pfad = "C:\\Benutzer\\J\xfcrgen\\bericht.html";
-    wchar_t erwartet[64] = {};
-    ASSERT_GT(::MultiByteToWideChar(CP_ACP, 0, pfad.c_str(), -1, erwartet, 64), 0);
-    EXPECT_EQ(breiterPfad(pfad), std::wstring(erwartet));
-    if (::GetACP() == 1252) {
-        EXPECT_EQ(breiterPfad(pfad), L"C:\\Benutzer\\J\u00fcrgen\\bericht.html");
-    }
+TEST(WindowsArbeitsplatz, PfadAusUtf8WieBeimSchreibenDesBerichts) {
+    // Der Bericht liegt unter dem breit gelesenen Benutzerordner; ShellExecuteW muss denselben
+    // Ordner sehen. In der Codeseite des Systems gelesen, wuerde aus dem ue zwei Zeichen.
+    EXPECT_EQ(breiterPfad("C:\\Benutzer\\J\xc3\xbcrgen\\bericht.html"),
+              L"C:\\Benutzer\\J\u00fcrgen\\bericht.html");
+    EXPECT_EQ(breiterPfad("C:\\Users\\\xd0\x98\xd0\xb2\xd0\xb0\xd0\xbd\\bericht.html"),
+              L"C:\\Users\\\u0418\u0432\u0430\u043d\\bericht.html");
+    EXPECT_EQ(breiterPfad("C:\\J\xfcrgen\\bericht.html"), L"");
     EXPECT_EQ(breiterPfad(""), L"");
 }
 

@@ -12,7 +12,8 @@
 #                        Dateien aus vorher/ unveraendert sein (oder es gibt keine)
 #   einstellungen.cmake  optional: ausgang (erwarteter Exit-Code), ohne_heim (weder USERPROFILE
 #                        noch HOME), auch_home (USERPROFILE auf den Benutzerordner und HOME auf
-#                        einen anderen, der leer bleiben muss), skript (anderes Skript)
+#                        einen anderen, der leer bleiben muss), skript (anderes Skript),
+#                        heim_name (Name des Benutzerordners, sonst "heim")
 # Platzhalter in den erwarteten Dateien: <ORDNER> der Spielordner mit Trenner am Ende, wie das
 # Plug-in ihn zusammensetzt; <SID> 16 Hexziffern, in einer Datei ueberall dieselben; <ZEIT> eine
 # UTC-Zeit wie 2026-03-14T08:15:30Z.
@@ -28,6 +29,7 @@ set(ausgang 0)
 set(ohne_heim FALSE)
 set(auch_home FALSE)
 set(skript "skript.jsonl")
+set(heim_name "heim")
 if(EXISTS "${FALL}/einstellungen.cmake")
   include("${FALL}/einstellungen.cmake")
 endif()
@@ -40,7 +42,7 @@ function(plugin_sicht pfad ergebnis)
   set(${ergebnis} "${pfad}" PARENT_SCOPE)
 endfunction()
 
-set(heim "${ARBEIT}/heim")
+set(heim "${ARBEIT}/${heim_name}")
 set(spielordner "${heim}/.fuhrlog/spiel")
 set(anderes_heim "${ARBEIT}/anderes-heim")
 plugin_sicht("${heim}" heim_plugin)

@@ -1,4 +1,6 @@
 // Windows: ueber Win32, wie das Plug-in liest; nur so laesst sich eine Variable leer setzen.
+#include "tests/hilfen/umgebung_windows.h"
+
 #include <io.h>
 #include <windows.h>
 
@@ -47,7 +49,10 @@ std::optional<std::string> umgebungLesen(const char* name) {
     std::wstring wert(noetig, L'\0');
     const DWORD laenge = ::GetEnvironmentVariableW(breiterName.c_str(), wert.data(), noetig);
     wert.resize(laenge < noetig ? laenge : 0);
-    return alsUtf8(wert);
+    // Die Wache stellte sonst einen anderen Wert wieder her, als sie vorfand.
+    std::string text;
+    if (!alsUtf8(wert, text)) throw std::runtime_error(std::string("nicht als UTF-8: ") + name);
+    return text;
 }
 
 // Breit gesetzt, wie bei einem Spieler mit kyrillischem Profilordner: wine behaelt die Codepage
@@ -67,10 +72,12 @@ bool wirdVererbt(std::FILE* datei) {
     return (merkmale & HANDLE_FLAG_INHERIT) != 0;
 }
 
-int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe) {
+namespace {
+
+int ausfuehren(const std::vector<std::wstring>& argumente, const std::string& ausgabe,
+               bool mitFehlerausgabe) {
     std::wstring zeile;
-    for (const std::string& a : argumente)
-        zeile += (zeile.empty() ? L"" : L" ") + angefuehrt(breit(a));
+    for (const std::wstring& a : argumente) zeile += (zeile.empty() ? L"" : L" ") + angefuehrt(a);
     SECURITY_ATTRIBUTES erben{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
     const HANDLE datei = ::CreateFileW(breit(ausgabe).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
                                        &erben, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -80,7 +87,7 @@ int programmAusfuehren(const std::vector<std::string>& argumente, const std::str
     start.dwFlags = STARTF_USESTDHANDLES;
     start.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
     start.hStdOutput = datei;
-    start.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    start.hStdError = mitFehlerausgabe ? datei : ::GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION prozess{};
     const BOOL gestartet = ::CreateProcessW(nullptr, zeile.data(), nullptr, nullptr, TRUE, 0,
                                             nullptr, nullptr, &start, &prozess);
@@ -92,6 +99,19 @@ int programmAusfuehren(const std::vector<std::string>& argumente, const std::str
     ::CloseHandle(prozess.hThread);
     ::CloseHandle(prozess.hProcess);
     return static_cast<int>(code);
+}
+
+}  // namespace
+
+int programmAusfuehren(const std::vector<std::string>& argumente, const std::string& ausgabe) {
+    std::vector<std::wstring> breite;
+    for (const std::string& a : argumente) breite.push_back(breit(a));
+    return ausfuehren(breite, ausgabe, false);
+}
+
+int programmBreitAusfuehren(const std::vector<std::wstring>& argumente,
+                            const std::string& ausgabe) {
+    return ausfuehren(argumente, ausgabe, true);
 }
 
 }  // namespace fuhrlog::test
