@@ -200,5 +200,47 @@ TEST(Durchsehen, LesefehlerLaesstDieMeldungUnberuehrt) {
     EXPECT_EQ(fehler, "unberuehrt");
 }
 
+// Eine Quelle, die mehr Bytes meldet als Platz war, ist kaputt: Lesefehler, nie ein Blick hinter
+// das Stueck.
+TEST(Durchsehen, QuelleMitZuVielenBytesIstEinLesefehler) {
+    const std::string inhalt = zeile(1) + zeile(2);
+    const Lesefunktion zuviel = [&](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                    std::size_t& gelesen) {
+        gelesen = inhalt.copy(puffer, laenge, versatz) + (versatz > 0 ? 1 : 0);
+        return true;
+    };
+    Durchsicht ergebnis;
+    std::string fehler = "unberuehrt";
+    EXPECT_FALSE(stueckweiseDurchsehen(zuviel, ergebnis, fehler, {}, 16));
+    EXPECT_TRUE(ergebnis.lesefehler);
+    EXPECT_EQ(fehler, "unberuehrt");
+}
+
+// Wird die Datei kuerzer, waehrend eine lange Zeile im Fluss gelesen wird, kommt ihr
+// Zeilenvorschub nie: sie ist ein abgerissener Rest wie jeder andere.
+TEST(Durchsehen, LangeZeileOhneEndeBeimZweitenLesenIstRest) {
+    const std::string lang =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":2,\"zeit\":\"z\",\"art\":\"x\",\"f\":\"" +
+        std::string(300, 'a') + "\"}\n";
+    const std::string inhalt = zeile(1) + lang;
+    bool geschrumpft = false;
+    const Lesefunktion schrumpfend = [&](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                         std::size_t& gelesen) {
+        const std::size_t ende = geschrumpft ? zeile(1).size() + 100 : inhalt.size();
+        gelesen =
+            versatz < ende ? inhalt.copy(puffer, std::min(laenge, ende - versatz), versatz) : 0;
+        // Hat der Leser den Zeilenvorschub einmal gesehen, ist die Datei danach kuerzer.
+        if (versatz + gelesen == inhalt.size()) geschrumpft = true;
+        return true;
+    };
+    Durchsicht ergebnis;
+    std::string fehler;
+    EXPECT_TRUE(stueckweiseDurchsehen(schrumpfend, ergebnis, fehler, {}, 64)) << fehler;
+    ASSERT_TRUE(geschrumpft);
+    EXPECT_EQ(ergebnis.datensaetze, 1u);
+    EXPECT_EQ(ergebnis.vollstaendigeLaenge, zeile(1).size());
+    EXPECT_EQ(ergebnis.gelesen, zeile(1).size() + 100);
+}
+
 }  // namespace
 }  // namespace fuhrlog
