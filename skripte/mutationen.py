@@ -121,7 +121,9 @@ MUTATIONEN = [
     ("Sperre", "protokoll/plattform_windows.cpp",
      "stelle.OffsetHigh = 0x40000000u;  // 2^62", "stelle.OffsetHigh = 0;", "windows"),
     ("Sperre", "protokoll/plattform_windows.cpp",
-     "        sperraufrufe_.loesen(griffVon(datei), 0, 1, 0, &stelle);\n", "", "windows"),
+     "        sperraufrufe_.loesen(griffVon(datei), 0, 1, 0, &stelle);\n        std::fclose(datei);",
+     "        const HANDLE griff = griffVon(datei);\n        std::fclose(datei);\n"
+     "        sperraufrufe_.loesen(griff, 0, 1, 0, &stelle);", "windows"),
     ("Oeffnen", "protokoll/oeffnen.cpp",
      "    letzterAuftrag_ = std::move(durchsicht.offenerAuftrag);",
      "    letzterAuftrag_.reset();", "linux"),
