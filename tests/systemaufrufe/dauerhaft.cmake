@@ -1,13 +1,13 @@
 # Beobachtet mit strace die echten Systemaufrufe, waehrend der Wiedergabe-Wirt das gebaute
-# Plug-in Datensaetze schreiben laesst, und prueft die Spur mit spur_pruefen.awk. Unter wine
+# Plug-in Datensaetze schreiben laesst, und prueft die Spur mit spur_pruefen.py. Unter wine
 # wird _commit zu fsync im Prozess des Wirts; Ordner schreibt Windows nicht eigens fest.
 # Gekuerzt wird unter wine im wineserver: der Lauf bekommt ein eigenes Praefix, damit sein
 # wineserver unter strace startet.
-#   cmake -DSTRACE=... -DAWK=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
+#   cmake -DSTRACE=... -DPYTHON=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
 #         [-DEMULATOR=...] -DQUELLE=<dieser Ordner> -DARBEIT=<ordner> -P dauerhaft.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(pflicht STRACE AWK WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
+foreach(pflicht STRACE PYTHON WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
   if(NOT DEFINED ${pflicht})
     message(FATAL_ERROR "dauerhaft.cmake: -D${pflicht}=... fehlt")
   endif()
@@ -65,17 +65,14 @@ function(lauf name heim erwartet_rc)
   set(letzte_ausgabe "${ausgabe}" PARENT_SCOPE)
 endfunction()
 
-# Prueft die Spur des letzten Laufs; Argumente sind awk-Variablen NAME=WERT.
+# Prueft die Spur des letzten Laufs; Argumente gehen an spur_pruefen.py (--bestaetigt=N ...).
 function(spur_pruefen name heim)
-  set(variablen -v "journal=${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" -v "wurzel=${ARBEIT}")
+  set(optionen "--journal=${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" "--wurzel=${ARBEIT}")
   if(PLATTFORM STREQUAL "linux")
-    list(APPEND variablen -v ordner=1 -v cloexec=1)
+    list(APPEND optionen --ordner --cloexec)
   endif()
-  foreach(v IN LISTS ARGN)
-    list(APPEND variablen -v "${v}")
-  endforeach()
   execute_process(
-    COMMAND "${AWK}" ${variablen} -f "${QUELLE}/spur_pruefen.awk" "${letzte_spur}"
+    COMMAND "${PYTHON}" "${QUELLE}/spur_pruefen.py" ${optionen} ${ARGN} "${letzte_spur}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE ausgabe
     ERROR_VARIABLE fehlerausgabe)
@@ -87,20 +84,20 @@ endfunction()
 
 # Neu: Ordner, Datei und drei Zeilen entstehen; alles ist fest, bevor der Wirt bestaetigt.
 lauf(neu heim 0)
-spur_pruefen(neu heim bestaetigt=3)
+spur_pruefen(neu heim --bestaetigt=3)
 
 # Ein abgerissener Rest: das Kuerzen ist fest, bevor weitergeschrieben wird.
 file(APPEND "${ARBEIT}/heim/.fuhrlog/spiel/ets2.jsonl" "{\"v\":1,\"sid\":\"abgeris")
 lauf(gekuerzt heim 0)
-spur_pruefen(gekuerzt heim bestaetigt=3 gekuerzt=1)
+spur_pruefen(gekuerzt heim --bestaetigt=3 --gekuerzt)
 
 if(PLATTFORM STREQUAL "linux")
   # Ein fsync, das ein Signal unterbricht, wird wiederholt.
   lauf(eintr eintr 0 -e inject=fsync:error=EINTR:when=1)
-  spur_pruefen(eintr eintr bestaetigt=3 eintr=1)
+  spur_pruefen(eintr eintr --bestaetigt=3 --eintr)
   # EIO nicht: der Datensatz bleibt unbestaetigt, und es folgt kein zweites fsync.
   lauf(eio eio 4 -e inject=fsync:error=EIO:when=1)
-  spur_pruefen(eio eio bestaetigt=0)
+  spur_pruefen(eio eio --bestaetigt=0)
   if(NOT letzte_ausgabe MATCHES "wirt: Datensatz 1 nicht bestaetigt")
     set(fehlschlaege "${fehlschlaege}\n== eio: Datensatz 1 nicht abgelehnt\n${letzte_ausgabe}")
   endif()
