@@ -40,6 +40,10 @@ if(PLATTFORM STREQUAL "windows")
   set(ENV{WINEPREFIX} "${eigen}")
 endif()
 
+function(journal_von heim ergebnis)
+  set(${ergebnis} "${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" PARENT_SCOPE)
+endfunction()
+
 # Spielt auftraege.jsonl unter strace in ARBEIT/<heim>; weitere Argumente gehen an strace.
 function(lauf name heim erwartet_rc)
   set(heimpfad "${ARBEIT}/${heim}")
@@ -67,7 +71,8 @@ endfunction()
 
 # Prueft die Spur des letzten Laufs; Argumente gehen an spur_pruefen.py (--bestaetigt=N ...).
 function(spur_pruefen name heim)
-  set(optionen "--journal=${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" "--wurzel=${ARBEIT}")
+  journal_von(${heim} journal)
+  set(optionen "--journal=${journal}" "--wurzel=${ARBEIT}")
   if(PLATTFORM STREQUAL "linux")
     list(APPEND optionen --ordner --cloexec)
   endif()
@@ -82,19 +87,40 @@ function(spur_pruefen name heim)
   endif()
 endfunction()
 
+# Brauchbar heisst: genau N ganze Zeilen mit den Nummern 1 bis N und einer Stromkennung. Wer
+# beim Zuruecklesen etwas verliert, zaehlt von vorn, nimmt eine neue Kennung oder laesst einen
+# abgerissenen Rest stehen.
+function(journal_pruefen name heim datensaetze)
+  journal_von(${heim} journal)
+  file(READ "${journal}" inhalt)
+  set(muster "")
+  foreach(nummer RANGE 1 ${datensaetze})
+    string(APPEND muster "[{]\"v\":1,\"sid\":\"[0-9a-f]+\",\"seq\":${nummer},[^\n]*[}]\n")
+  endforeach()
+  string(REGEX MATCHALL "\"sid\":\"[0-9a-f]+\"" kennungen "${inhalt}")
+  list(REMOVE_DUPLICATES kennungen)
+  list(LENGTH kennungen anzahl)
+  if(NOT inhalt MATCHES "^${muster}$" OR NOT anzahl EQUAL 1)
+    set(fehlschlaege "${fehlschlaege}\n== ${name}: Fahrtenbuch nicht ${datensaetze} Datensaetze am Stueck\n${inhalt}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Neu: Ordner, Datei und drei Zeilen entstehen; alles ist fest, bevor der Wirt bestaetigt.
 lauf(neu heim 0)
 spur_pruefen(neu heim --bestaetigt=3)
+journal_pruefen(neu heim 3)
 
 # Ein abgerissener Rest: das Kuerzen ist fest, bevor weitergeschrieben wird.
 file(APPEND "${ARBEIT}/heim/.fuhrlog/spiel/ets2.jsonl" "{\"v\":1,\"sid\":\"abgeris")
 lauf(gekuerzt heim 0)
 spur_pruefen(gekuerzt heim --bestaetigt=3 --gekuerzt)
+journal_pruefen(gekuerzt heim 6)
 
 if(PLATTFORM STREQUAL "linux")
   # Ein fsync, das ein Signal unterbricht, wird wiederholt.
   lauf(eintr eintr 0 -e inject=fsync:error=EINTR:when=1)
   spur_pruefen(eintr eintr --bestaetigt=3 --eintr)
+  journal_pruefen(eintr eintr 3)
   # EIO nicht: der Datensatz bleibt unbestaetigt, und es folgt kein zweites fsync.
   lauf(eio eio 4 -e inject=fsync:error=EIO:when=1)
   spur_pruefen(eio eio --bestaetigt=0)
