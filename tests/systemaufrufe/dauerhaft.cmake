@@ -45,7 +45,11 @@ function(journal_von heim ergebnis)
 endfunction()
 
 # Spielt auftraege.jsonl unter strace in ARBEIT/<heim>; weitere Argumente gehen an strace.
+# NUR_FAHRTENBUCH: strace sieht nur die Aufrufe am Fahrtenbuch und an der Ausgabe des Wirts
+# (dafuer geht sie in eine Datei). Ein eingespeister Fehler trifft dann das Plug-in und nicht
+# schon den Lader, der libc.so mit pread64 liest.
 function(lauf name heim erwartet_rc)
+  cmake_parse_arguments(PARSE_ARGV 3 lauf "NUR_FAHRTENBUCH" "" "")
   set(heimpfad "${ARBEIT}/${heim}")
   file(MAKE_DIRECTORY "${heimpfad}")
   if(PLATTFORM STREQUAL "windows")
@@ -55,13 +59,24 @@ function(lauf name heim erwartet_rc)
     set(umgebung --entferne USERPROFILE --setze "HOME=${heimpfad}")
   endif()
   set(spur "${ARBEIT}/${name}.spur")
+  set(auffangen OUTPUT_VARIABLE ausgabe ERROR_VARIABLE fehlerausgabe)
+  set(pfade "")
+  if(lauf_NUR_FAHRTENBUCH)
+    set(ausgabedatei "${ARBEIT}/${name}.ausgabe")
+    journal_von(${heim} journal)
+    set(pfade -P "${journal}" -P "${ausgabedatei}")
+    set(auffangen OUTPUT_FILE "${ausgabedatei}" ERROR_FILE "${ausgabedatei}")
+  endif()
   execute_process(
-    COMMAND "${STRACE}" -f -qq -y -s 256 -o "${spur}"
-            -e trace=open,openat,creat,mkdir,mkdirat,write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,ftruncate,close
-            ${ARGN} ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${QUELLE}/auftraege.jsonl"
+    COMMAND "${STRACE}" -f -qq -y -s 256 -o "${spur}" ${pfade}
+            -e trace=open,openat,creat,mkdir,mkdirat,write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,ftruncate,close,pread64,flock
+            ${lauf_UNPARSED_ARGUMENTS} ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${QUELLE}/auftraege.jsonl"
     RESULT_VARIABLE rc
-    OUTPUT_VARIABLE ausgabe
-    ERROR_VARIABLE fehlerausgabe)
+    ${auffangen})
+  if(lauf_NUR_FAHRTENBUCH)
+    file(READ "${ausgabedatei}" ausgabe)
+    set(fehlerausgabe "")
+  endif()
   if(NOT rc STREQUAL "${erwartet_rc}")
     set(fehlschlaege "${fehlschlaege}\n== ${name}: Exit-Code ${rc} statt ${erwartet_rc}\n${ausgabe}${fehlerausgabe}" PARENT_SCOPE)
   endif()
@@ -127,6 +142,22 @@ if(PLATTFORM STREQUAL "linux")
   if(NOT letzte_ausgabe MATCHES "wirt: Datensatz 1 nicht bestaetigt")
     set(fehlschlaege "${fehlschlaege}\n== eio: Datensatz 1 nicht abgelehnt\n${letzte_ausgabe}")
   endif()
+  # Ebenso das Zuruecklesen beim Start und das Sperren: nach einem EINTR noch einmal, sonst
+  # bliebe das Fahrtenbuch bis zum naechsten Start zu. Beide am vorhandenen Fahrtenbuch, damit
+  # es wirklich etwas zu lesen gibt. Nur hier: unter wine wiederholt schon wine ein EINTR an
+  # pread64 unter ReadFile, und gesperrt wird im wineserver mit fcntl statt flock; dort kommt
+  # beim Plug-in keines an.
+  foreach(aufruf IN ITEMS pread flock)
+    file(COPY "${ARBEIT}/heim/.fuhrlog" DESTINATION "${ARBEIT}/${aufruf}")
+    set(systemaufruf ${aufruf})
+    if(aufruf STREQUAL "pread")
+      set(systemaufruf pread64)
+    endif()
+    lauf(eintr_${aufruf} ${aufruf} 0 NUR_FAHRTENBUCH
+         -e inject=${systemaufruf}:error=EINTR:when=1)
+    spur_pruefen(eintr_${aufruf} ${aufruf} --bestaetigt=3 --eintr-${aufruf})
+    journal_pruefen(eintr_${aufruf} ${aufruf} 9)
+  endforeach()
 endif()
 
 if(NOT fehlschlaege STREQUAL "")

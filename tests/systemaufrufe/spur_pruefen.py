@@ -3,7 +3,7 @@
 meldet, muss zu dem Zeitpunkt auf dem Geraet sein.
 
   spur_pruefen.py --journal PFAD --wurzel ORDNER [--ordner] [--cloexec] [--bestaetigt N]
-                  [--gekuerzt] [--eintr] SPUR
+                  [--gekuerzt] [--eintr] [--eintr-pread] [--eintr-flock] SPUR
 
 journal: echter Pfad des Fahrtenbuchs; wurzel: nur Ordner darunter zaehlen.
 Regeln:
@@ -15,7 +15,7 @@ Regeln:
    Fahrtenbuch wieder beschrieben wird.
  - Nach einem fsync des Fahrtenbuchs, das nicht an EINTR scheiterte, folgt kein weiteres.
  - --cloexec: jedes open des Fahrtenbuchs traegt O_CLOEXEC.
- - --gekuerzt, --eintr: das Erwartete kam in der Spur auch vor.
+ - --gekuerzt, --eintr, --eintr-pread, --eintr-flock: das Erwartete kam in der Spur auch vor.
 Exit-Code 0: in Ordnung, 1: Regel verletzt, 2: falsch aufgerufen oder Spur nicht lesbar.
 Nur die Standardbibliothek: laeuft mit Debians python3 ohne weitere Pakete.
 """
@@ -67,7 +67,7 @@ def _unterbrochen(ergebnis):
 
 class Pruefer:
     def __init__(self, journal, wurzel, ordner=False, cloexec=False, bestaetigt=None,
-                 gekuerzt=False, eintr=False):
+                 gekuerzt=False, eintr=False, eintr_pread=False, eintr_flock=False):
         self.journal = journal
         self.wurzel = wurzel.rstrip("/")
         self.ordner = ordner
@@ -75,6 +75,8 @@ class Pruefer:
         self.bestaetigt = bestaetigt
         self.gekuerzt = gekuerzt
         self.eintr = eintr
+        self.eintr_pread = eintr_pread
+        self.eintr_flock = eintr_flock
 
         self.meldungen = []  # (Zeilennummer, Text)
         self.nr = 0
@@ -89,7 +91,7 @@ class Pruefer:
         self.journal_geschrieben = 0
         self.journal_gesichert = 0
         self.kuerzungen = 0
-        self.unterbrochen = 0
+        self.unterbrochen = {"fsync": 0, "pread64": 0, "flock": 0}
 
     def fehler(self, text):
         self.meldungen.append((self.nr, text))
@@ -164,11 +166,14 @@ class Pruefer:
                     self.kuerzung_offen = False
                     self.journal_gesichert += 1
                 elif _unterbrochen(ergebnis):
-                    self.unterbrochen += 1
+                    self.unterbrochen["fsync"] += 1
                 elif _gescheitert(ergebnis):
                     self.nach_fehler = True
             elif erfolg and pfad in self.offene_ordner:
                 self.offene_ordner[pfad] = False
+        elif aufruf in ("pread64", "flock"):
+            if pfad == self.journal and _unterbrochen(ergebnis):
+                self.unterbrochen[aufruf] += 1
         elif aufruf == "ftruncate":
             if pfad == self.journal and erfolg:
                 self.kuerzung_offen = True
@@ -197,8 +202,10 @@ class Pruefer:
             self.fehler(f"{self.bestaetigungen} Bestaetigungen statt {self.bestaetigt}")
         if self.gekuerzt and self.kuerzungen == 0:
             self.fehler("kein ftruncate des Fahrtenbuchs")
-        if self.eintr and self.unterbrochen == 0:
-            self.fehler("kein fsync des Fahrtenbuchs an EINTR gescheitert")
+        for aufruf, verlangt in (("fsync", self.eintr), ("pread64", self.eintr_pread),
+                                 ("flock", self.eintr_flock)):
+            if verlangt and self.unterbrochen[aufruf] == 0:
+                self.fehler(f"kein {aufruf} des Fahrtenbuchs an EINTR gescheitert")
         return self.meldungen
 
     def zusammenfassung(self):
@@ -223,6 +230,10 @@ def _befehlszeile():
     aufruf.add_argument("--bestaetigt", type=int, help="so viele Bestaetigungen")
     aufruf.add_argument("--gekuerzt", action="store_true", help="ein ftruncate kam vor")
     aufruf.add_argument("--eintr", action="store_true", help="ein fsync scheiterte an EINTR")
+    aufruf.add_argument("--eintr-pread", action="store_true",
+                        help="ein pread64 scheiterte an EINTR")
+    aufruf.add_argument("--eintr-flock", action="store_true",
+                        help="ein flock scheiterte an EINTR")
     aufruf.add_argument("spur")
     return aufruf
 
@@ -233,7 +244,8 @@ def main(argv=None):
         print(f"{NAME}: --journal=... und --wurzel=... fehlen", file=sys.stderr)
         return 2
     pruefer = Pruefer(optionen.journal, optionen.wurzel, optionen.ordner, optionen.cloexec,
-                      optionen.bestaetigt, optionen.gekuerzt, optionen.eintr)
+                      optionen.bestaetigt, optionen.gekuerzt, optionen.eintr,
+                      optionen.eintr_pread, optionen.eintr_flock)
     try:
         # strace schreibt Bytes ausserhalb von ASCII als Escapes; latin-1 scheitert nie.
         with open(optionen.spur, encoding="latin-1") as spur:

@@ -20,6 +20,7 @@ J = SPIEL + "/ets2.jsonl"
 # wine geht ueber das Laufwerk z: seines Praefixes.
 Z = WURZEL + "/wine/dosdevices/z:"
 WIRT, SERVER = 4711, 4712
+LIBC = "/usr/lib/x86_64-linux-gnu/libc.so.6"
 
 
 def z(text, pid=WIRT):
@@ -174,6 +175,18 @@ FALLE = [
     ("kein EINTR am fsync des Fahrtenbuchs",
      dict(eintr=True), VORHANDEN + ZEILE + [fsync(f"5<{SPIEL}>", EINTR), fsync(f"5<{SPIEL}>")],
      ["kein fsync des Fahrtenbuchs an EINTR gescheitert"]),
+    ("pread64 und flock des Fahrtenbuchs an EINTR gescheitert",
+     dict(eintr_pread=True, eintr_flock=True),
+     VORHANDEN + [z(f"flock(4<{J}>, LOCK_EX|LOCK_NB) = {EINTR}"),
+                  z(f"flock(4<{J}>, LOCK_EX|LOCK_NB) = 0"),
+                  z(f"pread64(4<{J}>, 0x7f269e8b0010, 1048576, 0) = {EINTR}"),
+                  z(f'pread64(4<{J}>, "", 1048576, 0) = 0')] + ZEILE, []),
+    ("EINTR nur an fremden Dateien",
+     dict(eintr_pread=True, eintr_flock=True),
+     [z(f"pread64(3<{LIBC}>, 0x7ffe11406850, 784, 64) = {EINTR}")] + VORHANDEN +
+     [z(f"flock(5<{SPIEL}>, LOCK_EX) = {EINTR}")] + ZEILE,
+     ["kein pread64 des Fahrtenbuchs an EINTR gescheitert",
+      "kein flock des Fahrtenbuchs an EINTR gescheitert"]),
 ]
 
 
