@@ -14,8 +14,8 @@ pakete=(
   time
   # Paket fuer Spieler: zip auspacken, Fassungsressource zuruecklesen (wrestool)
   unzip icoutils
-  # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine)
-  strace
+  # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen
+  strace python3
 )
 
 fehlend=()

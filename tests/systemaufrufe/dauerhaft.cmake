@@ -1,13 +1,13 @@
 # Beobachtet mit strace die echten Systemaufrufe, waehrend der Wiedergabe-Wirt das gebaute
-# Plug-in Datensaetze schreiben laesst, und prueft die Spur mit spur_pruefen.awk. Unter wine
+# Plug-in Datensaetze schreiben laesst, und prueft die Spur mit spur_pruefen.py. Unter wine
 # wird _commit zu fsync im Prozess des Wirts; Ordner schreibt Windows nicht eigens fest.
 # Gekuerzt wird unter wine im wineserver: der Lauf bekommt ein eigenes Praefix, damit sein
 # wineserver unter strace startet.
-#   cmake -DSTRACE=... -DAWK=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
+#   cmake -DSTRACE=... -DPYTHON=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
 #         [-DEMULATOR=...] -DQUELLE=<dieser Ordner> -DARBEIT=<ordner> -P dauerhaft.cmake
 cmake_minimum_required(VERSION 3.25)
 
-foreach(pflicht STRACE AWK WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
+foreach(pflicht STRACE PYTHON WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
   if(NOT DEFINED ${pflicht})
     message(FATAL_ERROR "dauerhaft.cmake: -D${pflicht}=... fehlt")
   endif()
@@ -40,8 +40,16 @@ if(PLATTFORM STREQUAL "windows")
   set(ENV{WINEPREFIX} "${eigen}")
 endif()
 
+function(journal_von heim ergebnis)
+  set(${ergebnis} "${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" PARENT_SCOPE)
+endfunction()
+
 # Spielt auftraege.jsonl unter strace in ARBEIT/<heim>; weitere Argumente gehen an strace.
+# NUR_FAHRTENBUCH: strace sieht nur die Aufrufe am Fahrtenbuch und an der Ausgabe des Wirts
+# (dafuer geht sie in eine Datei). Ein eingespeister Fehler trifft dann das Plug-in und nicht
+# schon den Lader, der libc.so mit pread64 liest.
 function(lauf name heim erwartet_rc)
+  cmake_parse_arguments(PARSE_ARGV 3 lauf "NUR_FAHRTENBUCH" "" "")
   set(heimpfad "${ARBEIT}/${heim}")
   file(MAKE_DIRECTORY "${heimpfad}")
   if(PLATTFORM STREQUAL "windows")
@@ -51,13 +59,24 @@ function(lauf name heim erwartet_rc)
     set(umgebung --entferne USERPROFILE --setze "HOME=${heimpfad}")
   endif()
   set(spur "${ARBEIT}/${name}.spur")
+  set(auffangen OUTPUT_VARIABLE ausgabe ERROR_VARIABLE fehlerausgabe)
+  set(pfade "")
+  if(lauf_NUR_FAHRTENBUCH)
+    set(ausgabedatei "${ARBEIT}/${name}.ausgabe")
+    journal_von(${heim} journal)
+    set(pfade -P "${journal}" -P "${ausgabedatei}")
+    set(auffangen OUTPUT_FILE "${ausgabedatei}" ERROR_FILE "${ausgabedatei}")
+  endif()
   execute_process(
-    COMMAND "${STRACE}" -f -qq -y -s 256 -o "${spur}"
-            -e trace=open,openat,creat,mkdir,mkdirat,write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,ftruncate,close
-            ${ARGN} ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${QUELLE}/auftraege.jsonl"
+    COMMAND "${STRACE}" -f -qq -y -s 256 -o "${spur}" ${pfade}
+            -e trace=open,openat,creat,mkdir,mkdirat,write,writev,pwrite64,pwritev,pwritev2,fsync,fdatasync,ftruncate,close,pread64,flock
+            ${lauf_UNPARSED_ARGUMENTS} ${EMULATOR} "${WIRT}" ${umgebung} "${PLUGIN}" "${QUELLE}/auftraege.jsonl"
     RESULT_VARIABLE rc
-    OUTPUT_VARIABLE ausgabe
-    ERROR_VARIABLE fehlerausgabe)
+    ${auffangen})
+  if(lauf_NUR_FAHRTENBUCH)
+    file(READ "${ausgabedatei}" ausgabe)
+    set(fehlerausgabe "")
+  endif()
   if(NOT rc STREQUAL "${erwartet_rc}")
     set(fehlschlaege "${fehlschlaege}\n== ${name}: Exit-Code ${rc} statt ${erwartet_rc}\n${ausgabe}${fehlerausgabe}" PARENT_SCOPE)
   endif()
@@ -65,17 +84,15 @@ function(lauf name heim erwartet_rc)
   set(letzte_ausgabe "${ausgabe}" PARENT_SCOPE)
 endfunction()
 
-# Prueft die Spur des letzten Laufs; Argumente sind awk-Variablen NAME=WERT.
+# Prueft die Spur des letzten Laufs; Argumente gehen an spur_pruefen.py (--bestaetigt=N ...).
 function(spur_pruefen name heim)
-  set(variablen -v "journal=${ARBEIT}/${heim}/.fuhrlog/spiel/ets2.jsonl" -v "wurzel=${ARBEIT}")
+  journal_von(${heim} journal)
+  set(optionen "--journal=${journal}" "--wurzel=${ARBEIT}")
   if(PLATTFORM STREQUAL "linux")
-    list(APPEND variablen -v ordner=1 -v cloexec=1)
+    list(APPEND optionen --ordner --cloexec)
   endif()
-  foreach(v IN LISTS ARGN)
-    list(APPEND variablen -v "${v}")
-  endforeach()
   execute_process(
-    COMMAND "${AWK}" ${variablen} -f "${QUELLE}/spur_pruefen.awk" "${letzte_spur}"
+    COMMAND "${PYTHON}" "${QUELLE}/spur_pruefen.py" ${optionen} ${ARGN} "${letzte_spur}"
     RESULT_VARIABLE rc
     OUTPUT_VARIABLE ausgabe
     ERROR_VARIABLE fehlerausgabe)
@@ -85,25 +102,66 @@ function(spur_pruefen name heim)
   endif()
 endfunction()
 
+# Brauchbar heisst: genau N ganze Zeilen mit den Nummern 1 bis N und einer Stromkennung. Wer
+# beim Zuruecklesen etwas verliert, zaehlt von vorn, nimmt eine neue Kennung oder laesst einen
+# abgerissenen Rest stehen.
+function(journal_pruefen name heim datensaetze)
+  journal_von(${heim} journal)
+  if(NOT EXISTS "${journal}")
+    set(fehlschlaege "${fehlschlaege}\n== ${name}: kein Fahrtenbuch ${journal}" PARENT_SCOPE)
+    return()
+  endif()
+  file(READ "${journal}" inhalt)
+  set(muster "")
+  foreach(nummer RANGE 1 ${datensaetze})
+    string(APPEND muster "[{]\"v\":1,\"sid\":\"[0-9a-f]+\",\"seq\":${nummer},[^\n]*[}]\n")
+  endforeach()
+  string(REGEX MATCHALL "\"sid\":\"[0-9a-f]+\"" kennungen "${inhalt}")
+  list(REMOVE_DUPLICATES kennungen)
+  list(LENGTH kennungen anzahl)
+  if(NOT inhalt MATCHES "^${muster}$" OR NOT anzahl EQUAL 1)
+    set(fehlschlaege "${fehlschlaege}\n== ${name}: Fahrtenbuch nicht ${datensaetze} Datensaetze am Stueck\n${inhalt}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 # Neu: Ordner, Datei und drei Zeilen entstehen; alles ist fest, bevor der Wirt bestaetigt.
 lauf(neu heim 0)
-spur_pruefen(neu heim bestaetigt=3)
+spur_pruefen(neu heim --bestaetigt=3)
+journal_pruefen(neu heim 3)
 
 # Ein abgerissener Rest: das Kuerzen ist fest, bevor weitergeschrieben wird.
 file(APPEND "${ARBEIT}/heim/.fuhrlog/spiel/ets2.jsonl" "{\"v\":1,\"sid\":\"abgeris")
 lauf(gekuerzt heim 0)
-spur_pruefen(gekuerzt heim bestaetigt=3 gekuerzt=1)
+spur_pruefen(gekuerzt heim --bestaetigt=3 --gekuerzt)
+journal_pruefen(gekuerzt heim 6)
 
 if(PLATTFORM STREQUAL "linux")
   # Ein fsync, das ein Signal unterbricht, wird wiederholt.
   lauf(eintr eintr 0 -e inject=fsync:error=EINTR:when=1)
-  spur_pruefen(eintr eintr bestaetigt=3 eintr=1)
+  spur_pruefen(eintr eintr --bestaetigt=3 --eintr)
+  journal_pruefen(eintr eintr 3)
   # EIO nicht: der Datensatz bleibt unbestaetigt, und es folgt kein zweites fsync.
   lauf(eio eio 4 -e inject=fsync:error=EIO:when=1)
-  spur_pruefen(eio eio bestaetigt=0)
+  spur_pruefen(eio eio --bestaetigt=0)
   if(NOT letzte_ausgabe MATCHES "wirt: Datensatz 1 nicht bestaetigt")
     set(fehlschlaege "${fehlschlaege}\n== eio: Datensatz 1 nicht abgelehnt\n${letzte_ausgabe}")
   endif()
+  # Ebenso das Zuruecklesen beim Start und das Sperren: nach einem EINTR noch einmal, sonst
+  # bliebe das Fahrtenbuch bis zum naechsten Start zu. Beide am vorhandenen Fahrtenbuch, damit
+  # es wirklich etwas zu lesen gibt. Nur hier: unter wine wiederholt schon wine ein EINTR an
+  # pread64 unter ReadFile, und gesperrt wird im wineserver mit fcntl statt flock; dort kommt
+  # beim Plug-in keines an.
+  foreach(aufruf IN ITEMS pread flock)
+    file(COPY "${ARBEIT}/heim/.fuhrlog" DESTINATION "${ARBEIT}/${aufruf}")
+    set(systemaufruf ${aufruf})
+    if(aufruf STREQUAL "pread")
+      set(systemaufruf pread64)
+    endif()
+    lauf(eintr_${aufruf} ${aufruf} 0 NUR_FAHRTENBUCH
+         -e inject=${systemaufruf}:error=EINTR:when=1)
+    spur_pruefen(eintr_${aufruf} ${aufruf} --bestaetigt=3 --eintr-${aufruf})
+    journal_pruefen(eintr_${aufruf} ${aufruf} 9)
+  endforeach()
 endif()
 
 if(NOT fehlschlaege STREQUAL "")
