@@ -19,6 +19,7 @@
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
+#include "tests/robust/geladenes_plugin.h"
 #include "wirt/bibliothek.h"
 
 namespace fuhrlog {
@@ -140,55 +141,17 @@ TEST_F(GabelungPlattform, KindSchreibtWederInsFahrtenbuchNochInEigeneDateien) {
     EXPECT_EQ(dateiLesen(eigene), "eigen");
 }
 
-std::vector<std::string> logZeilen;
-
-void logMerken(scs::LogTyp, const char* text) {
-    logZeilen.emplace_back(text);
-}
-
-scs::Ergebnis annehmen(scs::EreignisId, scs::EreignisRueckruf, void*) {
-    return scs::kErfolg;
-}
-
-scs::Ergebnis abmelden(scs::EreignisId) {
-    return scs::kErfolg;
-}
-
-// Die gebaute Bibliothek, geladen wie vom Spiel.
-class Geladen {
-  public:
-    explicit Geladen(const std::string& pfad) {
-        std::string fehler;
-        if (!bibliothek_.laden(pfad, fehler)) throw std::runtime_error(fehler);
-        init_ = reinterpret_cast<Init>(bibliothek_.symbol("scs_telemetry_init"));
-        shutdown_ = reinterpret_cast<Shutdown>(bibliothek_.symbol("scs_telemetry_shutdown"));
-        if (init_ == nullptr || shutdown_ == nullptr) throw std::runtime_error("ohne Einstieg");
-    }
-
-    scs::Ergebnis starten() {
-        const scs::InitSatz satz{"test", "eut2", 0x10012, &logMerken, &annehmen, &abmelden};
-        return init_(scs::kTelemetrie101, &satz);
-    }
-    void beenden() { shutdown_(); }
-    bool entladen() { return bibliothek_.entladen(); }
-
-  private:
-    using Init = scs::Ergebnis (*)(std::uint32_t, const void*);
-    using Shutdown = void (*)();
-    wirt::Bibliothek bibliothek_;
-    Init init_ = nullptr;
-    Shutdown shutdown_ = nullptr;
-};
+using Geladen = test::GeladenesPlugin;
 
 class GabelungPlugin : public ::testing::Test {
   protected:
     GabelungPlugin() {
         test::umgebungSetzen("USERPROFILE", heim.pfad().string());
         std::filesystem::create_directories(heim.pfad() / ".fuhrlog" / "spiel");
-        logZeilen.clear();
+        test::GeladenesPlugin::logZeilen().clear();
     }
 
-    static std::string letzteZeile() { return logZeilen.empty() ? "" : logZeilen.back(); }
+    static std::string letzteZeile() { return test::GeladenesPlugin::letzteZeile(); }
 
     test::UmgebungsWache wache{{"USERPROFILE"}};
     test::TempOrdner heim;

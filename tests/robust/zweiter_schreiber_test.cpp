@@ -11,6 +11,7 @@
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
+#include "tests/robust/geladenes_plugin.h"
 #include "wirt/bibliothek.h"
 
 namespace fuhrlog {
@@ -19,45 +20,7 @@ namespace {
 using test::dateiLesen;
 using test::dateiSchreiben;
 
-std::vector<std::string> logZeilen;
-
-void logMerken(scs::LogTyp, const char* text) {
-    logZeilen.emplace_back(text);
-}
-
-scs::Ergebnis annehmen(scs::EreignisId, scs::EreignisRueckruf, void*) {
-    return scs::kErfolg;
-}
-
-scs::Ergebnis abmelden(scs::EreignisId) {
-    return scs::kErfolg;
-}
-
-// Eine geladene Kopie der Bibliothek, wie das Spiel sie aus seinem Ordner plugins nimmt.
-class Kopie {
-  public:
-    explicit Kopie(const std::string& pfad) {
-        std::string fehler;
-        if (!bibliothek_.laden(pfad, fehler)) throw std::runtime_error(fehler);
-        init_ = reinterpret_cast<Init>(bibliothek_.symbol("scs_telemetry_init"));
-        shutdown_ = reinterpret_cast<Shutdown>(bibliothek_.symbol("scs_telemetry_shutdown"));
-        if (init_ == nullptr || shutdown_ == nullptr) throw std::runtime_error("ohne Einstieg");
-    }
-
-    scs::Ergebnis starten() {
-        const scs::InitSatz satz{"test", "eut2", 0x10012, &logMerken, &annehmen, &abmelden};
-        return init_(scs::kTelemetrie101, &satz);
-    }
-    void beenden() { shutdown_(); }
-    bool entladen() { return bibliothek_.entladen(); }
-
-  private:
-    using Init = scs::Ergebnis (*)(std::uint32_t, const void*);
-    using Shutdown = void (*)();
-    wirt::Bibliothek bibliothek_;
-    Init init_ = nullptr;
-    Shutdown shutdown_ = nullptr;
-};
+using Kopie = test::GeladenesPlugin;
 
 class ZweiterSchreiber : public ::testing::Test {
   protected:
@@ -70,10 +33,10 @@ class ZweiterSchreiber : public ::testing::Test {
         const std::filesystem::path original(FUHRLOG_PLUGIN);
         kopiePfad = (ablage.pfad() / ("fuhrlog - Kopie" + original.extension().string())).string();
         std::filesystem::copy_file(original, kopiePfad);
-        logZeilen.clear();
+        test::GeladenesPlugin::logZeilen().clear();
     }
 
-    static std::string letzteZeile() { return logZeilen.empty() ? "" : logZeilen.back(); }
+    static std::string letzteZeile() { return test::GeladenesPlugin::letzteZeile(); }
 
     static constexpr const char* kInhalt =
         "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":1,\"zeit\":\"2026-03-14T08:15:30Z\","
