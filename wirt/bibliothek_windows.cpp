@@ -3,12 +3,11 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <windows.h>
-// Nach windows.h.
-#include <shellapi.h>
 
 #include <memory>
 #include <utility>
 
+#include "protokoll/befehlszeile_windows.h"
 #include "protokoll/breit_windows.h"
 #include "wirt/bibliothek.h"
 
@@ -79,24 +78,11 @@ void* Bibliothek::symbol(const char* name) const noexcept {
 
 bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
                     std::string& fehler) {
-    int anzahl = 0;
-    const std::unique_ptr<wchar_t*, SystemSpeicherFreigeber> breit(
-        CommandLineToArgvW(GetCommandLineW(), &anzahl));
-    if (!breit) {
-        argumente.assign(argv, argv + argc);
-        return true;
-    }
-    argumente.clear();
-    for (int i = 0; i < anzahl; ++i) {
-        std::string argument;
-        if (!alsUtf8(breit.get()[i], argument)) {
-            fehler = "Angabe \"" + alsLesbaresUtf8(breit.get()[i]) +
-                     "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD).";
-            return false;
-        }
-        argumente.push_back(std::move(argument));
-    }
-    return true;
+    std::string unlesbar;
+    if (befehlszeileLesen(argc, argv, argumente, unlesbar)) return true;
+    fehler = "Angabe \"" + unlesbar +
+             "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD).";
+    return false;
 }
 
 bool dateiLesen(const std::string& pfad, std::string& inhalt, std::string& fehler) {

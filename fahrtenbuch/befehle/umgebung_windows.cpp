@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
-// Nach windows.h.
-#include <shellapi.h>
 
 #include <cstdio>
 #include <memory>
@@ -12,6 +10,7 @@
 
 #include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
+#include "protokoll/befehlszeile_windows.h"
 #include "protokoll/breit_windows.h"
 
 namespace fuhrlog {
@@ -22,35 +21,14 @@ void konsoleEinrichten() {
     ::_setmode(::_fileno(stderr), _O_BINARY);
 }
 
-namespace {
-
-struct SystemSpeicherFreigeber {
-    void operator()(wchar_t** zeiger) const noexcept { ::LocalFree(zeiger); }
-};
-
-}  // namespace
-
 bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
                     std::string& fehler) {
-    int anzahl = 0;
-    const std::unique_ptr<wchar_t*, SystemSpeicherFreigeber> breit(
-        ::CommandLineToArgvW(::GetCommandLineW(), &anzahl));
-    if (!breit) {
-        argumente.assign(argv, argv + argc);
-        return true;
-    }
-    argumente.clear();
-    for (int i = 0; i < anzahl; ++i) {
-        std::string argument;
-        if (!alsUtf8(breit.get()[i], argument)) {
-            fehler = "Die Angabe \"" + konsolenSicher(alsLesbaresUtf8(breit.get()[i])) +
-                     "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD); sie "
-                     "meinte sonst eine Datei anderen Namens.";
-            return false;
-        }
-        argumente.push_back(std::move(argument));
-    }
-    return true;
+    std::string unlesbar;
+    if (befehlszeileLesen(argc, argv, argumente, unlesbar)) return true;
+    fehler = "Die Angabe \"" + konsolenSicher(unlesbar) +
+             "\" enthaelt ein einzelnes UTF-16-Ersatzzeichen (gezeigt als U+FFFD); sie "
+             "meinte sonst eine Datei anderen Namens.";
+    return false;
 }
 
 std::FILE* zumSchreibenOeffnen(const std::string& pfad) {
