@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <new>
+#include <filesystem>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "plugin/hostlog.h"
 #include "plugin/rueckrufe.h"
@@ -43,6 +45,12 @@ class Erfassung : public test::PluginPruefstand {
     void oeffnen(Plattform& plattform = systemPlattform()) {
         std::string fehler;
         ASSERT_TRUE(protokoll.oeffnen(pfad, fehler, plattform)) << fehler;
+    }
+    // Ein leeres Fahrtenbuch fuer den naechsten Fall einer Tabelle.
+    void neuBeginnen() {
+        protokoll.schliessen();
+        std::filesystem::remove(pfad);
+        oeffnen();
     }
 
     Erfassungsziel ziel() { return {protokoll, spielKennung, &melden}; }
@@ -93,50 +101,76 @@ class Erfassung : public test::PluginPruefstand {
 
 using Arten = std::vector<std::string>;
 
-TEST_F(Erfassung, WiederholterAuftragWirdNurEinmalGeschrieben) {
-    oeffnen();
-    konfiguration(auftrag("Hamburg", "Wien", "Stahl", 18250.0));
-    konfiguration(auftrag("Hamburg", "Wien", "Stahl", 18250.0));
-    EXPECT_EQ(zeilen(),
-              (std::vector<std::string>{auftragsZeile(1, "Hamburg", "Wien", "Stahl", "18250")}));
+// Das Spiel wiederholt die Konfiguration: geschrieben wird nur ein Auftrag, der nicht der
+// zuletzt geschriebene ist, mit der Masse, wie sie gerundet in der Zeile steht.
+TEST_F(Erfassung, NurEinNeuerAuftragWirdGeschrieben) {
+    struct Werte {
+        const char* von;
+        const char* nach;
+        const char* ladung;
+        double masse;
+        const char* masseKg;
+    };
+    const struct {
+        const char* name;
+        std::vector<Werte> folge;
+        // Stellen in folge, die eine Zeile werden.
+        std::vector<std::size_t> geschrieben;
+    } faelle[] = {
+        {"derselbe zweimal",
+         {{"Hamburg", "Wien", "Stahl", 18250.0, "18250"},
+          {"Hamburg", "Wien", "Stahl", 18250.0, "18250"}},
+         {0}},
+        {"gleich gerundete Masse",
+         {{"A", "B", "x", 11999.6, "12000"}, {"A", "B", "x", 12000.4, "12000"}},
+         {0}},
+        {"anders gerundete Masse",
+         {{"A", "B", "x", 12000.4, "12000"}, {"A", "B", "x", 12000.5, "12001"}},
+         {0, 1}},
+        {"nur der zuletzt geschriebene zaehlt",
+         {{"A", "B", "x", 1.0, "1"}, {"C", "D", "x", 1.0, "1"}, {"A", "B", "x", 1.0, "1"}},
+         {0, 1, 2}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        neuBeginnen();
+        for (const Werte& w : fall.folge) konfiguration(auftrag(w.von, w.nach, w.ladung, w.masse));
+        std::vector<std::string> erwartet;
+        for (const std::size_t i : fall.geschrieben) {
+            const Werte& w = fall.folge[i];
+            erwartet.push_back(
+                auftragsZeile(erwartet.size() + 1, w.von, w.nach, w.ladung, w.masseKg));
+        }
+        EXPECT_EQ(zeilen(), erwartet);
+    }
     EXPECT_TRUE(wirt.zeilen.empty());
 }
 
-TEST_F(Erfassung, NurDerZuletztGeschriebeneAuftragZaehlt) {
-    oeffnen();
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    konfiguration(auftrag("C", "D", "x", 1.0));
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    EXPECT_EQ(arten(), (Arten{"auftrag", "auftrag", "auftrag"}));
-}
-
-TEST_F(Erfassung, MassenMitGleicherRundungSindDerselbeAuftrag) {
-    oeffnen();
-    konfiguration(auftrag("A", "B", "x", 11999.6));
-    konfiguration(auftrag("A", "B", "x", 12000.4));
-    EXPECT_EQ(zeilen().size(), 1u);
-}
-
-TEST_F(Erfassung, LeereAuftragskonfigurationBeendetDenAuftrag) {
-    oeffnen();
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    konfiguration("job", nullptr);
-    konfiguration(auftrag("A", "B", "x", 1.0));
+// Nach dem Ende eines Auftrags ist derselbe Auftrag ein neuer: ein leeres "job" (ohne Liste oder
+// nur mit dem Endeintrag), eine Ablieferung, ein Abbruch.
+TEST_F(Erfassung, NachDemEndeIstDerselbeAuftragNeu) {
     Attribute nurEnde;
-    konfiguration("job", nurEnde.liste());
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    EXPECT_EQ(arten(), (Arten{"auftrag", "auftrag", "auftrag"}));
+    const struct {
+        const char* name;
+        std::function<void()> beenden;
+        Arten arten;
+    } faelle[] = {
+        {"job ohne Liste", [&] { konfiguration("job", nullptr); }, {"auftrag", "auftrag"}},
+        {"job nur mit Endeintrag",
+         [&] { konfiguration("job", nurEnde.liste()); },
+         {"auftrag", "auftrag"}},
+        {"Ablieferung", [&] { spiel("job.delivered"); }, {"auftrag", "abgeliefert", "auftrag"}},
+        {"Abbruch", [&] { spiel("job.cancelled"); }, {"auftrag", "abgebrochen", "auftrag"}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        neuBeginnen();
+        konfiguration(auftrag("A", "B", "x", 1.0));
+        fall.beenden();
+        konfiguration(auftrag("A", "B", "x", 1.0));
+        EXPECT_EQ(arten(), fall.arten);
+    }
     EXPECT_TRUE(wirt.zeilen.empty());
-}
-
-TEST_F(Erfassung, AblieferungUndAbbruchBeendenDenAuftrag) {
-    oeffnen();
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    spiel("job.delivered");
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    spiel("job.cancelled");
-    konfiguration(auftrag("A", "B", "x", 1.0));
-    EXPECT_EQ(arten(), (Arten{"auftrag", "abgeliefert", "auftrag", "abgebrochen", "auftrag"}));
 }
 
 TEST_F(Erfassung, AndereKonfigurationenWerdenUebergangen) {
@@ -289,22 +323,24 @@ TEST_F(Erfassung, OhneOffenesFahrtenbuchMeldetJederRueckruf) {
                            }));
 }
 
-void werfendesLog(scs::LogTyp, const char*) {
-    throw std::bad_alloc();
-}
-
+// Ein Wirt, dessen Log std::bad_alloc wirft: der Rueckruf kehrt zurueck, und Init antwortet
+// wie sonst. Die Rueckrufe laufen auf dem Fahrtenbuch des Prozesses, das hier nicht offen ist;
+// dass jede Meldung versucht wurde, zeigt das Log.
 TEST_F(Erfassung, EineAusnahmeDesWirtsVerlaesstDenRueckrufNicht) {
-    // Die Rueckrufe selbst, auf dem Fahrtenbuch des Prozesses, das hier nicht offen ist.
-    logRueckruf = &werfendesLog;
+    wirt.logWirftSpeicher = true;
     Attribute a = auftrag("A", "B", "x", 1.0);
     const scs::EreignisInfo konfig = test::ereignis("job", a.liste());
     const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
     aufKonfiguration(scs::kEreignisKonfiguration, &konfig, nullptr);
     aufSpielereignis(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
-    EXPECT_FALSE(fuhrlog::protokoll.offen());
-    scs::InitSatz satz = wirt.satz("unbekannt", 0x1000e);
-    satz.log = &werfendesLog;
+    const scs::InitSatz satz = wirt.satz("unbekannt", 0x1000e);
     EXPECT_EQ(scs_telemetry_init(scs::kTelemetrie101, &satz), scs::kNichtUnterstuetzt);
+    const std::string keine = "Es ist keine Datei geoeffnet.";
+    EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{
+                               {2, "fuhrlog: Auftrag nicht geschrieben: " + keine},
+                               {2, "fuhrlog: Abbruch nicht geschrieben: " + keine},
+                               {2, "fuhrlog: unbekanntes Spiel \"unbekannt\"."},
+                           }));
 }
 
 }  // namespace

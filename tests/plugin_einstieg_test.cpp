@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "plugin/hostlog.h"
+#include "plugin/rueckrufe.h"
 #include "plugin/tor.h"
-#include "plugin/zustand.h"
 #include "protokoll/pfad.h"
+#include "protokoll/protokoll.h"
 #include "tests/plugin_pruefstand.h"
 
 namespace fuhrlog {
@@ -31,6 +35,38 @@ class Einstieg : public test::PluginPruefstand {
         return wirt.rueckruf(scs::kEreignisKonfiguration) == nullptr &&
                wirt.rueckruf(scs::kEreignisSpielgeschehen) == nullptr;
     }
+    // Ein Auftrag ueber den angemeldeten Rueckruf; zurueck kommt die letzte Zeile der Datei.
+    std::string auftragSchreiben(std::string_view datei) {
+        test::Attribute a;
+        a.text("source.city", "Kiel").text("destination.city", "Graz").text("cargo", "Holz");
+        a.f64("cargo.mass", 1.0);
+        const scs::EreignisInfo info = test::ereignis("job", a.liste());
+        const scs::EreignisRueckruf rueckruf = wirt.rueckruf(scs::kEreignisKonfiguration);
+        if (rueckruf == nullptr) {
+            ADD_FAILURE() << "nichts fuer Ereignis 5 angemeldet";
+            return "";
+        }
+        rueckruf(scs::kEreignisKonfiguration, &info, nullptr);
+        const std::vector<std::string> zeilen = zeilenVon(fahrtenbuch(datei));
+        return zeilen.empty() ? "" : zeilen.back();
+    }
+    // Ein Abbruch ueber den Rueckruf, den der Wirt haelt, bis er ihn vergisst. Bei geschlossenem
+    // Fahrtenbuch scheitert er; seine Meldung erreicht den Wirt nur, wenn das Plug-in noch eine
+    // Log-Funktion haelt.
+    std::vector<LogZeile> zeilenNachAbbruch() {
+        wirt.zeilen.clear();
+        const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
+        aufSpielereignis(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
+        return wirt.zeilen;
+    }
+    // Die Sperre ist frei: ein anderer Schreiber nimmt die Datei.
+    static bool dateiFrei(const std::string& pfad) {
+        Protokoll anderer;
+        std::string fehler;
+        const bool offen = anderer.oeffnen(pfad, fehler);
+        EXPECT_TRUE(offen) << fehler;
+        return offen;
+    }
 };
 
 TEST(VersionsText, BeideHaelftenDezimalOhneFuehrendeNullen) {
@@ -41,34 +77,61 @@ TEST(VersionsText, BeideHaelftenDezimalOhneFuehrendeNullen) {
     EXPECT_EQ(versionsText(0xFFFFFFFFu), "65535.65535");
 }
 
-TEST_F(Einstieg, UnbekannteApiFassungStillAbgelehnt) {
-    for (const std::uint32_t api : {0x10002u, 0x0FFFFu, 0x20000u, 0u}) {
-        EXPECT_EQ(init("eut2", 0x1000e, api), scs::kNichtUnterstuetzt) << api;
+// Eine unbekannte API-Fassung sagt nichts ueber den Aufbau des Init-Satzes: nichts daraus wird
+// gelesen, auch die Log-Funktion nicht. Ohne Init-Satz gibt es keine.
+TEST_F(Einstieg, UnbekannteApiFassungOderKeinInitSatzStillAbgelehnt) {
+    const scs::InitSatz satz = wirt.satz("eut2", 0x1000e);
+    const struct {
+        std::uint32_t api;
+        const scs::InitSatz* satz;
+        scs::Ergebnis ergebnis;
+    } faelle[] = {
+        {0x10002u, &satz, scs::kNichtUnterstuetzt}, {0x0FFFFu, &satz, scs::kNichtUnterstuetzt},
+        {0x20000u, &satz, scs::kNichtUnterstuetzt}, {0u, &satz, scs::kNichtUnterstuetzt},
+        {kApi, nullptr, scs::kAllgemeinerFehler},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(testing::Message() << fall.api << (fall.satz ? "" : " ohne Init-Satz"));
+        EXPECT_EQ(scs_telemetry_init(fall.api, fall.satz), fall.ergebnis);
+        EXPECT_EQ(zeilenNachAbbruch(), std::vector<LogZeile>{});
     }
     EXPECT_TRUE(wirt.verlauf.empty());
-    EXPECT_EQ(logRueckruf, nullptr);
-    EXPECT_TRUE(spielKennung.empty());
     EXPECT_FALSE(std::filesystem::exists(heim.pfad() / ".fuhrlog"));
 }
 
-TEST_F(Einstieg, Eut2AbFassung114) {
-    ASSERT_EQ(init("eut2", 0x1000e, scs::kTelemetrie100), scs::kErfolg);
-    EXPECT_EQ(spielKennung, "eut2/1.14");
-    EXPECT_TRUE(laeuft);
-    const std::string pfad = fahrtenbuch("ets2.jsonl");
-    EXPECT_TRUE(std::filesystem::is_regular_file(pfad));
-    EXPECT_EQ(wirt.verlauf,
-              (std::vector<std::string>{"anmelden 5", "anmelden 6",
-                                        "log 0 fuhrlog: laeuft. Schreibt nach " + pfad}));
-}
-
-TEST_F(Einstieg, AtsAbFassung11SchreibtNachAtsJsonl) {
-    ASSERT_EQ(init("ats", 0x10001), scs::kErfolg);
-    EXPECT_EQ(spielKennung, "ats/1.1");
-    EXPECT_TRUE(std::filesystem::is_regular_file(fahrtenbuch("ats.jsonl")));
-    EXPECT_FALSE(std::filesystem::exists(fahrtenbuch("ets2.jsonl")));
-    EXPECT_EQ(wirt.zeilen.back(),
-              (LogZeile{0, "fuhrlog: laeuft. Schreibt nach " + fahrtenbuch("ats.jsonl")}));
+// Angenommen: die Datei des Spiels, beide Anmeldungen, die Startzeile; jeder Auftrag traegt die
+// Spielkennung mit der Fassung, und erst ein gelungenes Init meldet sich beim Beenden ab.
+TEST_F(Einstieg, AngenommenesSpielSchreibtInSeineDatei) {
+    const struct {
+        std::uint32_t api;
+        const char* spiel;
+        std::uint32_t fassung;
+        const char* datei;
+        const char* andere;
+        const char* karte;
+    } faelle[] = {
+        {scs::kTelemetrie100, "eut2", 0x1000e, "ets2.jsonl", "ats.jsonl", "eut2/1.14"},
+        {scs::kTelemetrie101, "ats", 0x10001, "ats.jsonl", "ets2.jsonl", "ats/1.1"},
+        {scs::kTelemetrie101, "eut2", 0x10012, "ets2.jsonl", "ats.jsonl", "eut2/1.18"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.karte);
+        ASSERT_EQ(init(fall.spiel, fall.fassung, fall.api), scs::kErfolg);
+        const std::string pfad = fahrtenbuch(fall.datei);
+        EXPECT_TRUE(std::filesystem::is_regular_file(pfad));
+        EXPECT_FALSE(std::filesystem::exists(fahrtenbuch(fall.andere)));
+        EXPECT_EQ(wirt.verlauf,
+                  (std::vector<std::string>{"anmelden 5", "anmelden 6",
+                                            "log 0 fuhrlog: laeuft. Schreibt nach " + pfad}));
+        EXPECT_TRUE(auftragSchreiben(fall.datei)
+                        .ends_with(",\"karte\":\"" + std::string(fall.karte) + "\"}"))
+            << test::dateiLesen(pfad);
+        wirt.zeilen.clear();
+        scs_telemetry_shutdown();
+        EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{0, "fuhrlog: beendet."}}));
+        wirt.vergessen();
+        std::filesystem::remove_all(heim.pfad() / ".fuhrlog");
+    }
 }
 
 TEST_F(Einstieg, ZuAlteOderAndereHauptfassungAbgelehnt) {
@@ -93,38 +156,35 @@ TEST_F(Einstieg, ZuAlteOderAndereHauptfassungAbgelehnt) {
         EXPECT_EQ(init(fall.spiel, fall.fassung), scs::kNichtUnterstuetzt);
         EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{2, fall.meldung}}));
     }
-    EXPECT_TRUE(spielKennung.empty());
     EXPECT_TRUE(nichtsAngemeldet());
     EXPECT_FALSE(std::filesystem::exists(heim.pfad() / ".fuhrlog"));
 }
 
-TEST_F(Einstieg, SpielkennungNurGenauErkannt) {
-    for (const char* spiel : {"EUT2", "Ats", "eut2 ", "eu", "ets2", ""}) {
+// Nur genau "eut2" und "ats". Eine fremde Kennung bleibt eine Zeile im Log und steuert kein
+// Terminal; eine fehlende heisst leer.
+TEST_F(Einstieg, UnbekanntesSpielWirdGenanntUndAbgelehnt) {
+    const struct {
+        const char* spiel;
+        std::string genannt;
+    } faelle[] = {
+        {"EUT2", "EUT2"},
+        {"Ats", "Ats"},
+        {"eut2 ", "eut2 "},
+        {"eu", "eu"},
+        {"ets2", "ets2"},
+        {"", ""},
+        {nullptr, ""},
+        {"eut2\n[0] fuhrlog: laeuft.\x1b[2J\x7f", "eut2\\n[0] fuhrlog: laeuft.\\u001b[2J\\u007f"},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.genannt);
         wirt.zeilen.clear();
-        EXPECT_EQ(init(spiel, 0x1000e), scs::kNichtUnterstuetzt) << spiel;
-        EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{2, "fuhrlog: unbekanntes Spiel \"" +
-                                                              std::string(spiel) + "\"."}}));
+        EXPECT_EQ(init(fall.spiel, 0x1000e), scs::kNichtUnterstuetzt);
+        EXPECT_EQ(
+            wirt.zeilen,
+            (std::vector<LogZeile>{{2, "fuhrlog: unbekanntes Spiel \"" + fall.genannt + "\"."}}));
     }
     EXPECT_TRUE(nichtsAngemeldet());
-}
-
-// Eine fremde Spielkennung bleibt eine Zeile im Log und steuert kein Terminal.
-TEST_F(Einstieg, SpielkennungMitSteuerzeichenBleibtEineZeile) {
-    EXPECT_EQ(init("eut2\n[0] fuhrlog: laeuft.\x1b[2J\x7f", 0x1000e), scs::kNichtUnterstuetzt);
-    EXPECT_EQ(
-        wirt.zeilen,
-        (std::vector<LogZeile>{
-            {2, "fuhrlog: unbekanntes Spiel \"eut2\\n[0] fuhrlog: laeuft.\\u001b[2J\\u007f\"."}}));
-}
-
-TEST_F(Einstieg, FehlendeSpielkennungIstUnbekannt) {
-    EXPECT_EQ(init(nullptr, 0x1000e), scs::kNichtUnterstuetzt);
-    EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{2, "fuhrlog: unbekanntes Spiel \"\"."}}));
-}
-
-TEST_F(Einstieg, OhneInitSatzAllgemeinerFehler) {
-    EXPECT_EQ(scs_telemetry_init(kApi, nullptr), scs::kAllgemeinerFehler);
-    EXPECT_EQ(logRueckruf, nullptr);
 }
 
 TEST_F(Einstieg, UserprofileVorHome) {
@@ -145,8 +205,6 @@ TEST_F(Einstieg, OhneBenutzerordnerWirdNichtsGeoeffnet) {
     // Nie geoeffnet: auch kein Pfad gemerkt.
     EXPECT_EQ(protokoll.pfad(), "");
     EXPECT_FALSE(protokoll.offen());
-    EXPECT_FALSE(laeuft);
-    EXPECT_EQ(spielKennung, "eut2/1.14");
 }
 
 // Leer laege das Fahrtenbuch unter der Wurzel, relativ dort, wo das Spiel gestartet wurde.
@@ -186,10 +244,12 @@ TEST_F(Einstieg, BenutzerordnerJederSchrift) {
         test::umgebungSetzen("USERPROFILE", profil);
         wirt.zeilen.clear();
         ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg) << name;
+        // Der Abbruch gelingt: nach der Startzeile meldet er nichts.
+        const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
+        wirt.rueckruf(scs::kEreignisSpielgeschehen)(scs::kEreignisSpielgeschehen, &abbruch,
+                                                    nullptr);
         EXPECT_EQ(wirt.zeilen,
                   (std::vector<LogZeile>{{0, "fuhrlog: laeuft. Schreibt nach " + pfad}}));
-        std::string fehler;
-        ASSERT_TRUE(protokoll.schreibeAbbruch(fehler)) << fehler;
         scs_telemetry_shutdown();
         const std::string inhalt = test::dateiLesen(pfad);
         EXPECT_EQ(inhalt.rfind(name == mueller ? vorhanden : "", 0), 0u) << name;
@@ -209,7 +269,7 @@ TEST_F(Einstieg, OhneLogFunktionGleicheErgebnisseUndKeineZeile) {
     satz.spielId = "ats";
     satz.spielFassung = 0x10001;
     EXPECT_EQ(scs_telemetry_init(kApi, &satz), scs::kErfolg);
-    EXPECT_TRUE(laeuft);
+    EXPECT_TRUE(auftragSchreiben("ats.jsonl").ends_with(",\"karte\":\"ats/1.1\"}"));
     scs_telemetry_shutdown();
     test::umgebungSetzen("HOME", std::nullopt);
     EXPECT_EQ(scs_telemetry_init(kApi, &satz), scs::kAllgemeinerFehler);
@@ -218,45 +278,72 @@ TEST_F(Einstieg, OhneLogFunktionGleicheErgebnisseUndKeineZeile) {
 }
 
 // Ein Log, das C++-Ausnahmen wirft, aendert kein Ergebnis: jede Zeile wurde versucht, das
-// Plug-in laeuft und schreibt, und Beenden kehrt zurueck.
+// Plug-in laeuft und schreibt, und Beenden kehrt zurueck und schliesst.
 TEST_F(Einstieg, WerfendesLogAendertKeinErgebnis) {
     wirt.logWirft = true;
     EXPECT_EQ(init("eut3", 0x1000e), scs::kNichtUnterstuetzt);
     EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt);
     ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg);
-    EXPECT_TRUE(laeuft);
     const scs::EreignisInfo abbruch = test::ereignis("job.cancelled", nullptr);
     wirt.rueckruf(scs::kEreignisSpielgeschehen)(scs::kEreignisSpielgeschehen, &abbruch, nullptr);
     scs_telemetry_shutdown();
-    EXPECT_FALSE(laeuft);
-    EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(zeilenVon(fahrtenbuch("ets2.jsonl")).size(), 1u);
     EXPECT_EQ(wirt.zeilen.size(), 4u);
     EXPECT_EQ(wirt.zeilen.back(), (LogZeile{0, "fuhrlog: beendet."}));
+    EXPECT_TRUE(dateiFrei(fahrtenbuch("ets2.jsonl")));
+    // Auch nach der geworfenen Abschiedszeile laeuft es nicht mehr: ein gescheitertes Init
+    // danach endet ohne Abschied.
+    EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt);
+    scs_telemetry_shutdown();
+    EXPECT_EQ(wirt.zeilen.size(), 5u);
 }
 
+// Nach dem Beenden erreicht den Wirt keine Meldung eines Rueckrufs mehr, den er noch zustellt,
+// und der schreibt auch nichts. Die Datei ist frei.
 TEST_F(Einstieg, BeendenMeldetSichAbUndSchliesst) {
     ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg);
     wirt.zeilen.clear();
     scs_telemetry_shutdown();
     EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{0, "fuhrlog: beendet."}}));
-    EXPECT_FALSE(protokoll.offen());
-    EXPECT_FALSE(laeuft);
-    EXPECT_EQ(logRueckruf, nullptr);
-    EXPECT_EQ(spielKennung, "eut2/1.14");
+    EXPECT_EQ(zeilenNachAbbruch(), std::vector<LogZeile>{});
+    EXPECT_EQ(test::dateiLesen(fahrtenbuch("ets2.jsonl")), "");
+    EXPECT_TRUE(dateiFrei(fahrtenbuch("ets2.jsonl")));
     // Abgemeldet wird beim Beenden nichts; das tut der Wirt.
     EXPECT_EQ(std::count_if(wirt.verlauf.begin(), wirt.verlauf.end(),
                             [](const std::string& e) { return e.rfind("abmelden", 0) == 0; }),
               0);
 }
 
+// Ohne gelungenes Init sagt das Beenden nichts, auch nicht nach einer frueheren Sitzung, und
+// danach haelt das Plug-in keine Log-Funktion mehr, auch nicht die des gescheiterten Init.
 TEST_F(Einstieg, BeendenOhneOderNachGescheitertemInitSchweigt) {
-    scs_telemetry_shutdown();
-    EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt);
-    wirt.zeilen.clear();
-    scs_telemetry_shutdown();
-    EXPECT_TRUE(wirt.zeilen.empty());
-    EXPECT_EQ(logRueckruf, nullptr);
+    const struct {
+        const char* vorher;
+        std::function<void()> herstellen;
+    } faelle[] = {
+        {"ohne Init", [] {}},
+        {"nach einer Sitzung ein Init mit zu alter Fassung",
+         [this] {
+             ASSERT_EQ(init("eut2", 0x1000e), scs::kErfolg);
+             scs_telemetry_shutdown();
+             EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt);
+         }},
+        {"Fassung zu alt", [this] { EXPECT_EQ(init("eut2", 0x1000d), scs::kNichtUnterstuetzt); }},
+        {"ohne Benutzerordner",
+         [this] {
+             test::umgebungSetzen("HOME", std::nullopt);
+             EXPECT_EQ(init("eut2", 0x1000e), scs::kAllgemeinerFehler);
+             test::umgebungSetzen("HOME", heim.pfad().string());
+         }},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.vorher);
+        fall.herstellen();
+        wirt.zeilen.clear();
+        scs_telemetry_shutdown();
+        EXPECT_EQ(wirt.zeilen, std::vector<LogZeile>{});
+        EXPECT_EQ(zeilenNachAbbruch(), std::vector<LogZeile>{});
+    }
 }
 
 TEST_F(Einstieg, MeldenSetztNurDasPraefixDavor) {
@@ -267,7 +354,8 @@ TEST_F(Einstieg, MeldenSetztNurDasPraefixDavor) {
     const std::string lang(100000, 'x');
     melden(0, lang);
     EXPECT_EQ(wirt.zeilen, (std::vector<LogZeile>{{2, "fuhrlog: "}, {0, "fuhrlog: " + lang}}));
-    logRueckruf = nullptr;
+    // Nach dem Beenden erreicht keine Meldung mehr den Wirt.
+    scs_telemetry_shutdown();
     melden(2, "verloren");
     EXPECT_EQ(wirt.zeilen.size(), 2u);
 }

@@ -1,5 +1,6 @@
 #include "tests/plugin_testwirt.h"
 
+#include <new>
 #include <stdexcept>
 
 #include "tests/hilfen/speicherstoerung.h"
@@ -48,6 +49,7 @@ void TestWirt::log(scs::LogTyp typ, const char* text) {
     w.zeilen.push_back({typ, text});
     w.verlauf.push_back("log " + std::to_string(typ) + " " + text);
     if (w.logWirft) throw std::runtime_error("Log des Wirts");
+    if (w.logWirftSpeicher) throw std::bad_alloc();
 }
 
 scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf rueckruf,

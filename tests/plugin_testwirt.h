@@ -43,6 +43,8 @@ class TestWirt {
     void anmeldungWerfen(scs::EreignisId ereignis) { werfend_.insert(ereignis); }
     bool abmeldungWirft = false;
     bool logWirft = false;
+    // Das Log wirft std::bad_alloc, wie ein Wirt ohne Speicher.
+    bool logWirftSpeicher = false;
     // Wie der Wirt nach scs_telemetry_shutdown: alle Anmeldungen sind weg.
     void vergessen();
     // Der angemeldete Rueckruf, nullptr wenn keiner.

@@ -2,7 +2,9 @@
 // bestaetigten; der Test beendet ihn mit SIGKILL an zufaelligen Stellen (fester Startwert) und
 // oeffnet danach das Fahrtenbuch. Jeder bestaetigte Datensatz muss genau einmal darin stehen, ein
 // abgerissener Rest faellt weg, und die Nummern laufen weiter. Einmal mit dem Wiedergabe-Wirt und
-// dem Plug-in, einmal mit einem Treiber, dessen grosse Datensaetze abreissen koennen. Nur Linux.
+// dem Plug-in, dort in einem Teil der Laeufe mit einem sicher abgerissenen Datensatz
+// (abriss_vorgeladen.cpp), einmal mit einem Treiber, dessen grosse Datensaetze abreissen
+// koennen. Nur Linux.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +14,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -42,10 +45,27 @@ struct Lauf {
 // Liest aus einer Ausgabezeile die Nummer einer Bestaetigung.
 using Leser = std::function<std::optional<std::size_t>(const std::string&)>;
 
+// Die Umgebung dieses Prozesses, dazu oder statt gleichnamiger die aus zusatz ("NAME=WERT").
+std::vector<std::string> umgebungMit(const std::vector<std::string>& zusatz) {
+    std::vector<std::string> umgebung;
+    for (char** eintrag = environ; *eintrag != nullptr; ++eintrag) {
+        const std::string alt = *eintrag;
+        bool ersetzt = false;
+        for (const auto& neu : zusatz) {
+            ersetzt = ersetzt || alt.compare(0, neu.find('=') + 1, neu, 0, neu.find('=') + 1) == 0;
+        }
+        if (!ersetzt) umgebung.push_back(alt);
+    }
+    umgebung.insert(umgebung.end(), zusatz.begin(), zusatz.end());
+    return umgebung;
+}
+
 // Startet das Programm, wartet auf die ziel-te Bestaetigung (0: auf keine) und dann noch
-// verzoegerung, toetet es und liest seine Ausgabe bis zum Ende.
+// verzoegerung, toetet es und liest seine Ausgabe bis zum Ende. Endet es vorher, ist da nichts
+// mehr zu toeten.
 Lauf abbrechen(std::vector<std::string> argumente, const Leser& leser, std::size_t ziel,
-               std::chrono::microseconds verzoegerung) {
+               std::chrono::microseconds verzoegerung,
+               const std::vector<std::string>& zusatzUmgebung = {}) {
     int rohr[2];
     if (::pipe(rohr) != 0) return {};
     posix_spawn_file_actions_t aktionen;
@@ -56,8 +76,13 @@ Lauf abbrechen(std::vector<std::string> argumente, const Leser& leser, std::size
     std::vector<char*> zeiger;
     for (auto& argument : argumente) zeiger.push_back(argument.data());
     zeiger.push_back(nullptr);
+    std::vector<std::string> umgebung = umgebungMit(zusatzUmgebung);
+    std::vector<char*> umgebungZeiger;
+    for (auto& eintrag : umgebung) umgebungZeiger.push_back(eintrag.data());
+    umgebungZeiger.push_back(nullptr);
     pid_t kind = 0;
-    const int gestartet = posix_spawn(&kind, zeiger[0], &aktionen, nullptr, zeiger.data(), environ);
+    const int gestartet =
+        posix_spawn(&kind, zeiger[0], &aktionen, nullptr, zeiger.data(), umgebungZeiger.data());
     posix_spawn_file_actions_destroy(&aktionen);
     ::close(rohr[1]);
     Lauf lauf;
@@ -115,17 +140,26 @@ bool saetzeLesen(const std::string& inhalt, std::vector<Satz>& saetze, std::stri
 class Absturz : public ::testing::Test {
   protected:
     // Nach einem Lauf: oeffnet wie der naechste Start, prueft alles Alte und die neuen Saetze
-    // (erwartet(i, satz) fuer den i-ten des Laufs) und merkt sich den Stand.
+    // (erwartet(i, satz) fuer den i-ten des Laufs) und merkt sich den Stand. Mit rest: der Lauf
+    // muss genau diesen abgerissenen Rest hinterlassen haben, hinter allem Bestaetigten.
     void nachLaufPruefen(const Lauf& lauf,
-                         const std::function<bool(std::size_t, const Satz&)>& erwartet) {
+                         const std::function<bool(std::size_t, const Satz&)>& erwartet,
+                         const std::function<bool(const std::string&)>& rest = {}) {
         ASSERT_TRUE(lauf.getoetet) << "Prozess lief nicht bis zum SIGKILL";
         bestaetigtGesamt += lauf.bestaetigt;
         if (!systemPlattform().gibtEs(pfad)) {
             ASSERT_EQ(lauf.bestaetigt, 0u);
+            ASSERT_FALSE(rest) << "kein Fahrtenbuch, also kein Rest";
             return;
         }
         const std::string vorher = dateiLesen(pfad);
         if (!vorher.empty() && vorher.back() != '\n') ++abgerissen;
+        if (rest) {
+            const std::size_t ende = vorher.rfind('\n');
+            const std::string gefunden =
+                ende == std::string::npos ? vorher : vorher.substr(ende + 1);
+            ASSERT_TRUE(rest(gefunden)) << "Rest \"" << gefunden << "\"";
+        }
         Protokoll protokoll;
         std::string fehler;
         ASSERT_TRUE(protokoll.oeffnen(pfad, fehler)) << fehler;
@@ -139,9 +173,10 @@ class Absturz : public ::testing::Test {
             ASSERT_EQ(saetze[i].art, bisher[i].art);
             ASSERT_EQ(saetze[i].kennzeichen, bisher[i].kennzeichen);
         }
-        // Hinter dem Alten: die Schleife dieses Laufs, hoechstens ein unbestaetigter mehr.
+        // Hinter dem Alten: die Schleife dieses Laufs, hoechstens ein unbestaetigter mehr; der
+        // abgerissene ist fort.
         const std::size_t neu = saetze.size() - bisher.size();
-        ASSERT_LE(neu, lauf.bestaetigt + 1);
+        ASSERT_LE(neu, lauf.bestaetigt + (rest ? 0 : 1));
         for (std::size_t i = 1; i <= neu; ++i) {
             ASSERT_TRUE(erwartet(i, saetze[bisher.size() + i - 1])) << "Datensatz " << i;
         }
@@ -205,8 +240,13 @@ TEST_F(Absturz, EntladenOhneShutdownSchliesstDieDateiSauber) {
     }
 }
 
+// Jeder fuenfte Lauf reisst den Datensatz an einer gezogenen Nummer sicher ab: nach einem Byte,
+// mitten darin oder vor dem Zeilenvorschub (ein vollstaendiges Objekt ohne ihn). Hinterlaesst
+// einer davon keinen solchen Rest, scheitert der Test; ob dazu Laeufe mit zufaelligem Zeitpunkt
+// einen Rest hinterlassen, haengt an der Maschine.
 TEST_F(Absturz, WirtMitPluginVerliertKeinenBestaetigtenDatensatz) {
     constexpr int kLaeufe = 300;
+    constexpr std::size_t kBisVorDemVorschub = 100000;
     const std::string skript = ordner.unter("schleife.jsonl");
     dateiSchreiben(
         skript,
@@ -227,20 +267,50 @@ TEST_F(Absturz, WirtMitPluginVerliertKeinenBestaetigtenDatensatz) {
     };
     std::uniform_int_distribution<std::size_t> ziele(0, 40);
     std::uniform_int_distribution<int> mikrosekunden(0, 4000);
+    // Die Datensaetze der Schleife sind ueber 100 Bytes lang.
+    std::uniform_int_distribution<std::size_t> mitten(2, 100);
+    std::size_t geplant = 0;
     for (int lauf = 0; lauf < kLaeufe; ++lauf) {
         SCOPED_TRACE("Lauf " + std::to_string(lauf));
         if (lauf % 10 == 0) neuBeginnen();
-        const std::size_t ziel = ziele(zufall);
+        const std::vector<std::string> argumente = {FUHRLOG_WIRT, "--entferne",   "USERPROFILE",
+                                                    "--setze",    "HOME=" + heim, FUHRLOG_PLUGIN,
+                                                    skript};
+        if (lauf % 5 != 4) {
+            const std::size_t ziel = ziele(zufall);
+            const Lauf ergebnis =
+                abbrechen(argumente, leser, ziel, std::chrono::microseconds(mikrosekunden(zufall)));
+            nachLaufPruefen(ergebnis, schleifenSatz);
+            if (HasFatalFailure()) return;
+            continue;
+        }
+        const std::size_t satz = 1 + ziele(zufall);
+        const std::size_t bytes = geplant % 3 == 0   ? 1
+                                  : geplant % 3 == 1 ? mitten(zufall)
+                                                     : kBisVorDemVorschub;
+        ++geplant;
+        SCOPED_TRACE("Datensatz " + std::to_string(satz) + " nach " + std::to_string(bytes) +
+                     " Bytes abgerissen");
+        // Bis zur Bestaetigung des abzureissenden gewartet: kommt sie, riss nichts ab. Unter
+        // ASan steht sonst dessen Laufzeit nicht vorn in der Ladeliste.
+        const char* asan = std::getenv("ASAN_OPTIONS");
         const Lauf ergebnis =
-            abbrechen({FUHRLOG_WIRT, "--entferne", "USERPROFILE", "--setze", "HOME=" + heim,
-                       FUHRLOG_PLUGIN, skript},
-                      leser, ziel, std::chrono::microseconds(mikrosekunden(zufall)));
-        nachLaufPruefen(ergebnis, schleifenSatz);
+            abbrechen(argumente, leser, satz, std::chrono::microseconds(0),
+                      {"LD_PRELOAD=" FUHRLOG_ABRISS_VORGELADEN,
+                       "FUHRLOG_ABRISS=" + std::to_string(satz) + " " + std::to_string(bytes),
+                       "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") +
+                           ":verify_asan_link_order=0"});
+        ASSERT_EQ(ergebnis.bestaetigt, satz - 1);
+        nachLaufPruefen(ergebnis, schleifenSatz, [bytes](const std::string& rest) {
+            if (bytes == kBisVorDemVorschub) return rest.size() > 100 && rest.back() == '}';
+            return rest.size() == bytes && rest.front() == '{';
+        });
         if (HasFatalFailure()) return;
     }
     EXPECT_GT(bestaetigtGesamt, static_cast<std::size_t>(kLaeufe) * 10);
-    std::printf("Wirt: %d Laeufe, %zu bestaetigt, %zu Mal ein abgerissener Rest\n", kLaeufe,
-                bestaetigtGesamt, abgerissen);
+    std::printf(
+        "Wirt: %d Laeufe, %zu bestaetigt, %zu Mal ein abgerissener Rest, %zu davon geplant\n",
+        kLaeufe, bestaetigtGesamt, abgerissen, geplant);
 }
 
 TEST_F(Absturz, GrosseDatensaetzeUeberstehenJedenAbbruch) {

@@ -1,9 +1,12 @@
 // Fehler an jedem einzelnen Aufruf der Plattformnaht einer geskripteten Sitzung (oeffnen,
-// Datensaetze, schliessen, wieder oeffnen): die richtige Meldung, danach kein Byte mehr bis zum
-// naechsten Oeffnen, und der naechste Start findet jeden bestaetigten Datensatz genau einmal.
+// Datensaetze, schliessen, wieder oeffnen): die Meldung, die eine Tafel je Anfangszustand fuer
+// diesen Aufruf nennt, danach kein Byte mehr bis zum naechsten Oeffnen, und der naechste Start
+// findet jeden bestaetigten Datensatz genau einmal.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -51,8 +54,6 @@ struct SchrittErgebnis {
     std::string fehler;
     std::size_t aufrufeDavor = 0;
     std::size_t aufrufeDanach = 0;
-    bool dateiDavor = false;
-    bool restDavor = false;
 };
 
 struct Sitzung {
@@ -60,12 +61,6 @@ struct Sitzung {
     // seq jedes Datensatzes, dessen Schreiben true meldete.
     std::vector<std::uint64_t> bestaetigt;
 };
-
-bool rest(const std::string& pfad) {
-    if (!systemPlattform().gibtEs(pfad)) return false;
-    const std::string inhalt = dateiLesen(pfad);
-    return !inhalt.empty() && inhalt.back() != '\n';
-}
 
 bool schrittAusfuehren(Protokoll& protokoll, Schritt schritt, const std::string& pfad,
                        Plattform& plattform, std::string& fehler) {
@@ -92,8 +87,6 @@ Sitzung sitzungAbspielen(StoerPlattform& plattform, const std::string& pfad) {
         SchrittErgebnis ergebnis;
         ergebnis.schritt = schritt;
         ergebnis.aufrufeDavor = plattform.gesamt();
-        ergebnis.dateiDavor = systemPlattform().gibtEs(pfad);
-        ergebnis.restDavor = rest(pfad);
         ergebnis.erfolg = schrittAusfuehren(protokoll, schritt, pfad, plattform, ergebnis.fehler);
         ergebnis.aufrufeDanach = plattform.gesamt();
         if (ergebnis.erfolg && istDatensatz(schritt)) {
@@ -103,6 +96,57 @@ Sitzung sitzungAbspielen(StoerPlattform& plattform, const std::string& pfad) {
     }
     return sitzung;
 }
+
+// Was ein gestoerter Aufruf melden muss. Die Tafeln unten sagen es je Aufruf; hier steht nur der
+// Wortlaut.
+enum class Meldung {
+    keine,
+    ordnerAnlegen,
+    nichtLesbar,
+    nichtZumAnhaengen,
+    nichtSperrbar,
+    restBleibt,
+    keinZufall,
+    schreibfehler,
+};
+
+std::optional<std::string> wortlaut(Meldung meldung, const std::string& pfad,
+                                    const std::string& system) {
+    switch (meldung) {
+        case Meldung::keine:
+            return std::nullopt;
+        case Meldung::ordnerAnlegen:
+            return "Ordner \"" + ordnerTeil(pfad) + "\" laesst sich nicht anlegen: " + system;
+        case Meldung::nichtLesbar:
+            return "Datei \"" + pfad + "\" laesst sich nicht lesen";
+        case Meldung::nichtZumAnhaengen:
+            return "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen";
+        case Meldung::nichtSperrbar:
+            return "Datei \"" + pfad +
+                   "\" laesst sich nicht fuer einen einzigen Schreiber sperren: " + system +
+                   ". Es wird nichts geschrieben.";
+        case Meldung::restBleibt:
+            return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
+        case Meldung::keinZufall:
+            return std::string(
+                "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.");
+        case Meldung::schreibfehler:
+            return std::string(kSchreibfehler);
+    }
+    return std::nullopt;
+}
+
+// Das von-te bis bis-te Vorkommen dieser Art in der ungestoerten Sitzung (ab 1). kJedes: jedes
+// weitere; so viele gibt es, wie Ordner ueber dem Fahrtenbuch liegen, und das haengt am
+// Ordner fuer Zwischendateien.
+inline constexpr std::size_t kJedes = SIZE_MAX;
+
+struct Erwartung {
+    Aufruf aufruf;
+    std::size_t von;
+    std::size_t bis;
+    Meldung meldung;
+};
 
 class NahtFehler : public ::testing::TestWithParam<std::size_t> {
   protected:
@@ -114,42 +158,17 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         bool vorhanden;
     };
 
-    // Was ein Fehler in diesem Aufruf an diesem Schritt melden muss; leer: er bleibt folgenlos.
-    std::optional<std::string> erwarteteMeldung(Aufruf aufruf, const SchrittErgebnis& schritt,
-                                                const std::string& pfad,
-                                                StoerPlattform& plattform) {
-        const std::string system = plattform.systemText(std::make_error_code(std::errc::io_error));
-        if (istDatensatz(schritt.schritt)) {
-            if (schreibtDaten(aufruf) || aufruf == Aufruf::ordnerFestschreiben) {
-                return std::string(kSchreibfehler);
-            }
-            return std::nullopt;
+    // Die Zeile der Tafel fuer das n-te Vorkommen dieser Art; jeder Aufruf der Sitzung braucht
+    // genau eine.
+    static const Erwartung* erwartungFinden(const std::vector<Erwartung>& tafel, Aufruf aufruf,
+                                            std::size_t n) {
+        const Erwartung* gefunden = nullptr;
+        for (const auto& zeile : tafel) {
+            if (zeile.aufruf != aufruf || n < zeile.von || n > zeile.bis) continue;
+            EXPECT_EQ(gefunden, nullptr) << "zwei Zeilen fuer " << aufrufName(aufruf) << " " << n;
+            gefunden = &zeile;
         }
-        if (schritt.schritt != Schritt::oeffnen) return std::nullopt;
-        switch (aufruf) {
-            case Aufruf::ordnerErstellen:
-                return "Ordner \"" + ordnerTeil(pfad) + "\" laesst sich nicht anlegen: " + system;
-            case Aufruf::lesen:
-            case Aufruf::groesse:
-                return "Datei \"" + pfad + "\" laesst sich nicht lesen";
-            case Aufruf::kuerzen:
-                return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
-            case Aufruf::sperren:
-                return "Datei \"" + pfad +
-                       "\" laesst sich nicht fuer einen einzigen Schreiber sperren: " + system +
-                       ". Es wird nichts geschrieben.";
-            case Aufruf::zufallsZahl:
-                return std::string(
-                    "Aus der Zufallsquelle des Systems liess sich keine neue Stromkennung ziehen.");
-            case Aufruf::journalOeffnen:
-                // Nur lesend geoeffnet, wird geprueft, aber nichts abgeschnitten.
-                if (schritt.dateiDavor && schritt.restDavor) {
-                    return "Der unvollstaendige Rest laesst sich nicht abschneiden: " + system;
-                }
-                return "Datei \"" + pfad + "\" laesst sich nicht zum Anhaengen oeffnen";
-            default:
-                return std::nullopt;
-        }
+        return gefunden;
     }
 
     void anfangHerstellen(const Anfang& anfang) {
@@ -159,17 +178,27 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         if (anfang.vorhanden) dateiSchreiben(anfang.pfad, anfang.inhalt);
     }
 
-    void jedenAufrufStoeren(const Anfang& anfang, std::size_t teilBytes) {
+    void jedenAufrufStoeren(const Anfang& anfang, std::size_t teilBytes,
+                            const std::vector<Erwartung>& tafel) {
         anfangHerstellen(anfang);
         StoerPlattform ungestoert;
         const Sitzung vorlage = sitzungAbspielen(ungestoert, anfang.pfad);
         for (const auto& schritt : vorlage.schritte) ASSERT_TRUE(schritt.erfolg) << schritt.fehler;
         const std::vector<Aufruf> verlauf = ungestoert.verlauf();
-        for (const Aufruf noetig :
-             {Aufruf::journalOeffnen, Aufruf::sperren, Aufruf::lesen, Aufruf::groesse,
-              Aufruf::schreiben, Aufruf::leeren, Aufruf::festschreiben}) {
-            ASSERT_NE(std::count(verlauf.begin(), verlauf.end(), noetig), 0)
-                << "Sitzung ruft " << aufrufName(noetig) << " nie";
+        const std::string system = ungestoert.systemText(std::make_error_code(std::errc::io_error));
+
+        // Jede Zeile der Tafel trifft einen Aufruf, und jeder Aufruf hat seine Zeile.
+        std::vector<const Erwartung*> erwartet;
+        std::array<std::size_t, kAufrufArten> vorkommen{};
+        for (const Aufruf aufruf : verlauf) {
+            const std::size_t n = ++vorkommen[static_cast<std::size_t>(aufruf)];
+            erwartet.push_back(erwartungFinden(tafel, aufruf, n));
+            ASSERT_NE(erwartet.back(), nullptr)
+                << "keine Zeile fuer " << aufrufName(aufruf) << " " << n;
+        }
+        for (const auto& zeile : tafel) {
+            EXPECT_GE(vorkommen[static_cast<std::size_t>(zeile.aufruf)], zeile.von)
+                << "Sitzung ruft " << aufrufName(zeile.aufruf) << " nicht " << zeile.von << " Mal";
         }
 
         for (std::size_t k = 1; k <= verlauf.size(); ++k) {
@@ -180,7 +209,8 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
             plattform.scheiternGesamt(k);
             plattform.teilweiseSchreiben(teilBytes);
             const Sitzung sitzung = sitzungAbspielen(plattform, anfang.pfad);
-            sitzungPruefen(sitzung, plattform, verlauf[k - 1], k, anfang.pfad);
+            sitzungPruefen(sitzung, plattform, k,
+                           wortlaut(erwartet[k - 1]->meldung, anfang.pfad, system));
             if (HasFatalFailure()) return;
             naechsterStartPruefen(anfang.pfad, sitzung.bestaetigt);
             if (HasFatalFailure()) return;
@@ -188,8 +218,9 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
         std::printf("%zu Aufrufe der Sitzung, jeder einmal gestoert\n", verlauf.size());
     }
 
-    void sitzungPruefen(const Sitzung& sitzung, StoerPlattform& plattform, Aufruf gestoert,
-                        std::size_t k, const std::string& pfad) {
+    // meldung: was der Schritt melden muss, in dem der k-te Aufruf scheitert.
+    void sitzungPruefen(const Sitzung& sitzung, StoerPlattform& plattform, std::size_t k,
+                        const std::optional<std::string>& meldung) {
         const auto& verlauf = plattform.verlauf();
         ASSERT_GE(verlauf.size(), k);
         std::optional<std::string_view> folge;  // Meldung der Datensaetze bis zum naechsten Oeffnen
@@ -197,10 +228,6 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
             const bool getroffen = schritt.aufrufeDavor < k && k <= schritt.aufrufeDanach;
             if (schritt.schritt == Schritt::oeffnen) folge.reset();
             if (getroffen) {
-                auto meldung = erwarteteMeldung(gestoert, schritt, pfad, plattform);
-                // Ordner, die dieser Start nicht angelegt hat, werden nur nach Moeglichkeit
-                // festgeschrieben; ihr Fehler darf folgenlos bleiben.
-                if (gestoert == Aufruf::ordnerFestschreiben && schritt.erfolg) meldung.reset();
                 if (meldung) {
                     EXPECT_FALSE(schritt.erfolg);
                     EXPECT_EQ(schritt.fehler, *meldung);
@@ -249,14 +276,74 @@ class NahtFehler : public ::testing::TestWithParam<std::size_t> {
     TempOrdner ordner;
 };
 
+// Die Sitzung: oeffnen, auftrag, ablieferung, auftrag, schliessen, oeffnen, abbruch, auftrag,
+// schliessen. Das Vorkommen zaehlt ueber die ganze Sitzung.
 TEST_P(NahtFehler, NeueOrdnerUndNeueDatei) {
-    jedenAufrufStoeren({ordner.unter("a/b/c/ets2.jsonl"), "", false}, GetParam());
+    using enum Aufruf;
+    using enum Meldung;
+    const std::vector<Erwartung> tafel = {
+        // Erstes Oeffnen: drei Ordner fehlen, der vierte besteht; ein gestoertes istOrdner
+        // macht nur einen Versuch mehr, den Ordner anzulegen, der dann schon da ist.
+        {istOrdner, 1, kJedes, keine},
+        {ordnerErstellen, 1, 3, ordnerAnlegen},
+        {journalOeffnen, 1, 1, nichtZumAnhaengen},
+        {sperren, 1, 1, nichtSperrbar},
+        {lesen, 1, 1, nichtLesbar},
+        {groesse, 1, 1, nichtLesbar},
+        // Die leere Datei bekommt eine Stromkennung aus zwei Zufallszahlen.
+        {zufallsZahl, 1, 2, keinZufall},
+        // Drei Datensaetze; der erste schreibt die vier Ordner fest, deren Eintraege dieser
+        // Start geaendert hat (drei neue Ordner und die neue Datei), danach nur nach
+        // Moeglichkeit die Ordner darueber.
+        {schreiben, 1, 3, schreibfehler},
+        {leeren, 1, 3, schreibfehler},
+        {festschreiben, 1, 3, schreibfehler},
+        {ordnerFestschreiben, 1, 4, schreibfehler},
+        {ordnerFestschreiben, 5, kJedes, keine},
+        {schliessen, 1, kJedes, keine},
+        // Zweites Oeffnen: die Datei besteht, vollstaendig; gelesen bis zum Ende.
+        {journalOeffnen, 2, 2, nichtZumAnhaengen},
+        {sperren, 2, 2, nichtSperrbar},
+        {lesen, 2, 3, nichtLesbar},
+        {groesse, 2, 2, nichtLesbar},
+        {schreiben, 4, 5, schreibfehler},
+        {leeren, 4, 5, schreibfehler},
+        {festschreiben, 4, 5, schreibfehler},
+    };
+    jedenAufrufStoeren({ordner.unter("a/b/c/ets2.jsonl"), "", false}, GetParam(), tafel);
 }
 
 TEST_P(NahtFehler, VorhandeneDateiMitAbgerissenemRest) {
     const std::string inhalt = datensatz(1, "auftrag", "\"von\":\"Kiel\"") + "\n" + datensatz(2) +
                                "{\"v\":1,\"sid\":\"" + std::string(kKennung);
-    jedenAufrufStoeren({ordner.unter("ets2.jsonl"), inhalt, true}, GetParam());
+    using enum Aufruf;
+    using enum Meldung;
+    const std::vector<Erwartung> tafel = {
+        // Erstes Oeffnen mit Rest. Laesst sich die Datei nur lesend oeffnen, wird sie geprueft;
+        // dann ist der Rest das Erste, was nicht geht.
+        {istOrdner, 1, kJedes, keine},
+        {journalOeffnen, 1, 1, restBleibt},
+        {sperren, 1, 1, nichtSperrbar},
+        {lesen, 1, 2, nichtLesbar},
+        {groesse, 1, 1, nichtLesbar},
+        {kuerzen, 1, 1, restBleibt},
+        // Drei Datensaetze; angelegt hat dieser Start nichts, jeder Ordner nur nach
+        // Moeglichkeit.
+        {schreiben, 1, 3, schreibfehler},
+        {leeren, 1, 3, schreibfehler},
+        {festschreiben, 1, 3, schreibfehler},
+        {ordnerFestschreiben, 1, kJedes, keine},
+        {schliessen, 1, kJedes, keine},
+        // Zweites Oeffnen: jetzt ohne Rest.
+        {journalOeffnen, 2, 2, nichtZumAnhaengen},
+        {sperren, 2, 2, nichtSperrbar},
+        {lesen, 3, 4, nichtLesbar},
+        {groesse, 2, 2, nichtLesbar},
+        {schreiben, 4, 5, schreibfehler},
+        {leeren, 4, 5, schreibfehler},
+        {festschreiben, 4, 5, schreibfehler},
+    };
+    jedenAufrufStoeren({ordner.unter("ets2.jsonl"), inhalt, true}, GetParam(), tafel);
 }
 
 // 0: der gestoerte Aufruf schreibt nichts; 23: er hinterlaesst einen halben Datensatz.
