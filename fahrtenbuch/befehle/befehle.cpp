@@ -24,7 +24,7 @@
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fuhrlog_fassung.h"
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {

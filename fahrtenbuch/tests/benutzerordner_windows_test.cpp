@@ -12,7 +12,7 @@
 
 #include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/tests/beispiel.h"
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
 #include "tests/hilfen/umgebung_windows.h"

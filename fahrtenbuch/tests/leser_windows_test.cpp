@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/protokoll.h"
 #include "tests/hilfen/tempordner.h"
 #include "tests/hilfen/umgebung.h"
