@@ -13,8 +13,8 @@
 
 #include "plugin/scs_schnittstelle.h"
 #include "plugin/zustand.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 #include "tests/plugin_testwirt.h"
 
 namespace fuhrlog::test {

@@ -14,8 +14,8 @@
 #include <optional>
 
 #include "ablage/ablage.h"
+#include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
-#include "fahrtenbuch/befehle/umgebung.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/darstellung/text.h"

@@ -17,8 +17,8 @@
 #include "plugin/scs_schnittstelle.h"
 #include "protokoll/plattform.h"
 #include "tests/hilfen/meldungen.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 #include "tests/robust/geladenes_plugin.h"
 #include "wirt/bibliothek.h"
 
