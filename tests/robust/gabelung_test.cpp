@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
 #include "protokoll/plattform.h"
+#include "schnittstelle/scs.h"
 #include "tests/hilfen/meldungen.h"
 #include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
