@@ -1,6 +1,6 @@
 #include "ablage/ablage.h"
 
-#include "ablage/umgebung.h"
+#include "ablage/benutzerordner_regeln.h"
 
 namespace fuhrlog {
 

@@ -1,33 +1,34 @@
 # Die Ordner sind Schichten: jeder darf nur aus den Ordnern einbinden, die hier hinter ihm
 # stehen, und nur solche, die weiter oben in der Liste schon stehen. So kann keiner wieder
-# hinaufgreifen, und keine zwei binden einander ein. Ausgenommen sind die selbst deklarierten
-# Strukturen des Wirts (plugin/scs_schnittstelle.h): sie binden nichts Eigenes ein, jede Schicht
-# darf sie benutzen; ebenso die Fassung, die CMake aus project(VERSION) erzeugt
-# (fuhrlog_fassung.h). Ein Ordner, der hier fehlt, laesst die Pruefung ebenfalls scheitern.
+# hinaufgreifen, und keine zwei binden einander ein. Ausgenommen ist nur die Fassung, die CMake
+# aus project(VERSION) erzeugt (fuhrlog_fassung.h): sie liegt in keinem Ordner der Quellen. Ein
+# Ordner, der hier fehlt, laesst die Pruefung ebenfalls scheitern.
 #
 # cmake -DQUELLE=<Wurzel> -P schichten_pruefen.cmake
 cmake_minimum_required(VERSION 3.25)
 set(_schichten
+  # Die selbst deklarierte Schnittstelle des Spiels; Plug-in und Wirt sprechen beide danach.
+  "schnittstelle:"
   "ablage:"
   "protokoll:"
-  "erfassung:protokoll"
-  "plugin:erfassung,ablage,protokoll"
-  "wirt:protokoll"
+  "erfassung:schnittstelle,protokoll"
+  "plugin:schnittstelle,erfassung,ablage,protokoll"
+  "wirt:schnittstelle,protokoll"
   "fahrtenbuch/kern:protokoll"
   "fahrtenbuch/darstellung:fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch/befehle:fahrtenbuch/darstellung,fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch:fahrtenbuch/befehle"
   # Ab hier Tests, Fuzz-Ziele und Messungen; kein Ordner darueber bindet sie ein.
   "tests/hilfen:protokoll"
-  "tests:tests/hilfen,plugin,erfassung,ablage,protokoll,wirt"
-  "tests/robust:tests/hilfen,protokoll,wirt"
+  "tests:tests/hilfen,plugin,erfassung,ablage,protokoll,wirt,schnittstelle"
+  "tests/robust:tests/hilfen,protokoll,wirt,schnittstelle"
   "tests/e2e:wirt"
-  "fuzz:tests/hilfen,plugin,erfassung,protokoll"
+  "fuzz:tests/hilfen,plugin,erfassung,protokoll,schnittstelle"
   "bench:tests/hilfen,protokoll"
   "fahrtenbuch/tests:tests/hilfen,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
   "fahrtenbuch/benchmark:fahrtenbuch/tests,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
 )
-set(_ausnahme "plugin/scs_schnittstelle.h" "fuhrlog_fassung.h")
+set(_ausnahme "fuhrlog_fassung.h")
 
 set(_fehler "")
 set(_bekannt "")

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

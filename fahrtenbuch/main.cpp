@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "fahrtenbuch/befehle/befehle.h"
-#include "fahrtenbuch/befehle/umgebung.h"
+#include "fahrtenbuch/befehle/ein_ausgabe.h"
 
 int main(int argc, char** argv) {
     fuhrlog::konsoleEinrichten();

@@ -11,11 +11,11 @@
 
 #include "fuzz/sicherstellen.h"
 #include "plugin/rueckrufe.h"
-#include "plugin/scs_schnittstelle.h"
 #include "plugin/zustand.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/senke.h"
+#include "schnittstelle/scs.h"
 #include "tests/hilfen/speichersenke.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "plugin/hostlog.h"
-#include "plugin/scs_schnittstelle.h"
 #include "plugin/tor.h"
 #include "plugin/verdrahtung.h"
 #include "plugin/zustand.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

@@ -2,7 +2,7 @@
 // Fahrtenbuch, die Spielkennung und das Log des Wirts; zum Wirt hin scheitern sie nie.
 #pragma once
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "plugin/scs_schnittstelle.h"
 #include "protokoll/protokoll.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog {
 

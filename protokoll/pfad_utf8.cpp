@@ -1,9 +1,9 @@
-// Eigene Datei: so bindet nur ein, wer die Umwandlung braucht, und das Plug-in zieht
-// std::filesystem nicht mit.
+// Eigene Datei mit eigenem Kopf: das Plug-in braucht nur ordnerTeil und zieht std::filesystem
+// so nicht mit.
+#include "protokoll/pfad_utf8.h"
+
 #include <filesystem>
 #include <string>
-
-#include "protokoll/pfad.h"
 
 namespace fuhrlog {
 

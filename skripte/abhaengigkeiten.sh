@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installiert aus Debians Paketen, was zum Bauen und Pruefen fehlt; tut nichts, wenn alles da ist.
+# Mit "tabelle" nur, was skripte/tabelle_pruefen.sh dazu braucht: LibreOffice ist gross und
+# langsam zu installieren und gehoert darum nicht zum gewoehnlichen Bau.
 set -euo pipefail
 
 pakete=(
@@ -17,6 +19,14 @@ pakete=(
   # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen
   strace python3
 )
+# Die CSV fuer Tabellenkalkulationen in LibreOffice Calc oeffnen und zuruecklesen
+tabelle=(libreoffice-calc-nogui python3)
+
+case "${1:-}" in
+  "") ;;
+  tabelle) pakete=("${tabelle[@]}") ;;
+  *) echo "Aufruf: $0 [tabelle]" >&2; exit 2 ;;
+esac
 
 fehlend=()
 for paket in "${pakete[@]}"; do

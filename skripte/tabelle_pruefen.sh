@@ -9,20 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-pakete=(libreoffice-calc-nogui python3)
-fehlend=()
-for paket in "${pakete[@]}"; do
-  dpkg-query -W -f='${Status}' "$paket" 2>/dev/null | grep -q "install ok installed" ||
-    fehlend+=("$paket")
-done
-if [ ${#fehlend[@]} -gt 0 ]; then
-  echo "Installiere: ${fehlend[*]}"
-  als_root=()
-  [ "$(id -u)" -ne 0 ] && als_root=(sudo)
-  "${als_root[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends \
-    "${fehlend[@]}" >/dev/null
-fi
+skripte/abhaengigkeiten.sh tabelle
 
 cmake --preset linux >/dev/null
 cmake --build --preset linux --target fahrtenbuch fahrtenbuch_beispiel >/dev/null

@@ -12,9 +12,9 @@
 #include "protokoll/protokoll.h"
 #include "protokoll/senke.h"
 #include "tests/hilfen/meldungen.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/stoerplattform.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog {
 namespace {

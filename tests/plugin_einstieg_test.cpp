@@ -10,7 +10,7 @@
 #include "plugin/hostlog.h"
 #include "plugin/rueckrufe.h"
 #include "plugin/tor.h"
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/protokoll.h"
 #include "tests/plugin_pruefstand.h"
 

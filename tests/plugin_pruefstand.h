@@ -11,10 +11,10 @@
 #include <string_view>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
 #include "plugin/zustand.h"
+#include "schnittstelle/scs.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 #include "tests/plugin_testwirt.h"
 
 namespace fuhrlog::test {

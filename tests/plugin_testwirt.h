@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog::test {
 

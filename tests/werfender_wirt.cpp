@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 #include "wirt/bibliothek.h"
 
 namespace {

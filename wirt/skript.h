@@ -9,7 +9,7 @@
 #include <variant>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 
 namespace fuhrlog::wirt {
 

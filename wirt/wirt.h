@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 #include "wirt/bibliothek.h"
 #include "wirt/skript.h"
 

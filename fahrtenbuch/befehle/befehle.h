@@ -3,10 +3,9 @@
 #pragma once
 
 #include <ostream>
-#include <string>
-#include <vector>
 
 #include "fahrtenbuch/befehle/arbeitsplatz.h"
+#include "fahrtenbuch/befehle/uebliche_orte.h"
 
 namespace fuhrlog {
 
@@ -17,8 +16,5 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
 // Dasselbe mit einem eigenen Arbeitsplatz (Browser, Konsolenfenster) fuer den Lauf ohne Befehl.
 int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
                           std::ostream& fehler, Arbeitsplatz& arbeitsplatz);
-
-// Die Fahrtenbuecher beider Spiele unter dem Benutzerordner; leer ohne Benutzerordner.
-std::vector<std::string> ueblicheFahrtenbuecher();
 
 }  // namespace fuhrlog

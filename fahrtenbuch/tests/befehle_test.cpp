@@ -12,10 +12,10 @@
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/jsontext.h"
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog {
 namespace {

@@ -12,10 +12,10 @@
 
 #include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/tests/beispiel.h"
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
+#include "tests/hilfen/prozessumgebung.h"
+#include "tests/hilfen/prozessumgebung_windows.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
-#include "tests/hilfen/umgebung_windows.h"
 
 namespace fuhrlog {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/protokoll.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 
 namespace fuhrlog {
 namespace {

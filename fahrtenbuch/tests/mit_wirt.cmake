@@ -3,22 +3,14 @@
 #   cmake -DWIRT=... -DPLUGIN=... -DFAHRTENBUCH=... -DSKRIPT=... -DARBEIT=...
 #         -DPLATTFORM=linux|windows [-DEMULATOR=...] -P mit_wirt.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/FuhrlogSicht.cmake")
 
 file(REMOVE_RECURSE "${ARBEIT}")
 set(heim "${ARBEIT}/heim")
 file(MAKE_DIRECTORY "${heim}")
 set(datei "${heim}/.fuhrlog/spiel/ets2.jsonl")
-
-# Unter wine sehen Wirt und Programm das Laufwerk Z: mit Backslashes; wine setzt USERPROFILE
-# selbst, darum setzt der Wirt es im eigenen Prozess.
-if(PLATTFORM STREQUAL "windows")
-  string(REPLACE "/" "\\" heim_sicht "Z:${heim}")
-  string(REPLACE "/" "\\" datei_sicht "Z:${datei}")
-  set(umgebung --setze "USERPROFILE=${heim_sicht}" --entferne HOME)
-else()
-  set(datei_sicht "${datei}")
-  set(umgebung --entferne USERPROFILE --setze "HOME=${heim}")
-endif()
+fuhrlog_sicht("${datei}" datei_sicht)
+fuhrlog_wirt_heim("${heim}" umgebung)
 
 function(ausfuehren ergebnis)
   execute_process(COMMAND ${EMULATOR} ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE aus

@@ -18,6 +18,7 @@
 # Plug-in ihn zusammensetzt; <SID> 16 Hexziffern, in einer Datei ueberall dieselben; <ZEIT> eine
 # UTC-Zeit wie 2026-03-14T08:15:30Z.
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/FuhrlogSicht.cmake")
 
 foreach(pflicht WIRT PLUGIN FALL ARBEIT PLATTFORM)
   if(NOT DEFINED ${pflicht})
@@ -34,19 +35,11 @@ if(EXISTS "${FALL}/einstellungen.cmake")
   include("${FALL}/einstellungen.cmake")
 endif()
 
-# Wie das Plug-in einen Ordner sieht: unter wine ueber das Laufwerk Z:, mit Backslashes.
-function(plugin_sicht pfad ergebnis)
-  if(PLATTFORM STREQUAL "windows")
-    string(REPLACE "/" "\\" pfad "Z:${pfad}")
-  endif()
-  set(${ergebnis} "${pfad}" PARENT_SCOPE)
-endfunction()
-
 set(heim "${ARBEIT}/${heim_name}")
 set(spielordner "${heim}/.fuhrlog/spiel")
 set(anderes_heim "${ARBEIT}/anderes-heim")
-plugin_sicht("${heim}" heim_plugin)
-plugin_sicht("${anderes_heim}" anderes_heim_plugin)
+fuhrlog_sicht("${heim}" heim_plugin)
+fuhrlog_sicht("${anderes_heim}" anderes_heim_plugin)
 if(PLATTFORM STREQUAL "windows")
   set(t "\\")
 else()
@@ -54,16 +47,13 @@ else()
 endif()
 set(ordner "${heim_plugin}${t}.fuhrlog${t}spiel${t}")
 
-# Unter wine setzt wine USERPROFILE selbst und reicht HOME nicht durch: der Wirt setzt beides
-# im eigenen Prozess, so sieht das Plug-in genau diese Ordner.
+# Der Wirt setzt beide Variablen im eigenen Prozess, so sieht das Plug-in genau diese Ordner.
 if(ohne_heim)
   set(umgebung --entferne USERPROFILE --entferne HOME)
 elseif(auch_home)
   set(umgebung --setze "USERPROFILE=${heim_plugin}" --setze "HOME=${anderes_heim_plugin}")
-elseif(PLATTFORM STREQUAL "windows")
-  set(umgebung --setze "USERPROFILE=${heim_plugin}" --entferne HOME)
 else()
-  set(umgebung --entferne USERPROFILE --setze "HOME=${heim_plugin}")
+  fuhrlog_wirt_heim("${heim}" umgebung)
 endif()
 
 # Jeder Lauf beginnt in einem frischen Benutzerordner, nie dem echten, mit den Dateien aus

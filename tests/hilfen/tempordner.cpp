@@ -6,7 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "protokoll/pfad.h"
+#include "protokoll/pfad_utf8.h"
 
 namespace fuhrlog::test {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 #include "wirt/bibliothek.h"
 
 namespace fuhrlog::test {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "plugin/scs_schnittstelle.h"
+#include "schnittstelle/scs.h"
 #include "tests/hilfen/meldungen.h"
+#include "tests/hilfen/prozessumgebung.h"
 #include "tests/hilfen/tempordner.h"
-#include "tests/hilfen/umgebung.h"
 #include "tests/robust/geladenes_plugin.h"
 #include "wirt/bibliothek.h"
 

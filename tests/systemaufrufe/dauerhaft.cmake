@@ -6,6 +6,7 @@
 #   cmake -DSTRACE=... -DPYTHON=... -DWIRT=... -DPLUGIN=... -DPLATTFORM=linux|windows
 #         [-DEMULATOR=...] -DQUELLE=<dieser Ordner> -DARBEIT=<ordner> -P dauerhaft.cmake
 cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/../../cmake/FuhrlogSicht.cmake")
 
 foreach(pflicht STRACE PYTHON WIRT PLUGIN PLATTFORM QUELLE ARBEIT)
   if(NOT DEFINED ${pflicht})
@@ -52,12 +53,7 @@ function(lauf name heim erwartet_rc)
   cmake_parse_arguments(PARSE_ARGV 3 lauf "NUR_FAHRTENBUCH" "" "")
   set(heimpfad "${ARBEIT}/${heim}")
   file(MAKE_DIRECTORY "${heimpfad}")
-  if(PLATTFORM STREQUAL "windows")
-    string(REPLACE "/" "\\" heim_plugin "Z:${heimpfad}")
-    set(umgebung --setze "USERPROFILE=${heim_plugin}" --entferne HOME)
-  else()
-    set(umgebung --entferne USERPROFILE --setze "HOME=${heimpfad}")
-  endif()
+  fuhrlog_wirt_heim("${heimpfad}" umgebung)
   set(spur "${ARBEIT}/${name}.spur")
   set(auffangen OUTPUT_VARIABLE ausgabe ERROR_VARIABLE fehlerausgabe)
   set(pfade "")

@@ -1,4 +1,5 @@
-// Umgebungsvariablen in Tests setzen und wiederherstellen, auf beiden Plattformen gleich.
+// Der Prozess eines Tests und seine Kinder: Umgebungsvariablen setzen und wiederherstellen,
+// Programme starten, vererbte Dateien erkennen; auf beiden Plattformen gleich.
 #pragma once
 
 #include <cstdio>

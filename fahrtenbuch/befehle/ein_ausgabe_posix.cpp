@@ -1,5 +1,5 @@
 
-#include "fahrtenbuch/befehle/umgebung.h"
+#include "fahrtenbuch/befehle/ein_ausgabe.h"
 
 namespace fuhrlog {
 

@@ -1,5 +1,6 @@
-// Was am Ort des Fahrtenbuchs von der Plattform abhaengt; umgebung_posix.cpp und
-// umgebung_windows.cpp setzen es um, CMake waehlt eine davon.
+// Was am Benutzerordner von der Plattform abhaengt: die Umgebungsvariable, die ihn nennt, und die
+// Regeln seines Pfades. benutzerordner_regeln_posix.cpp und benutzerordner_regeln_windows.cpp
+// setzen es um, CMake waehlt eine davon.
 #pragma once
 
 #include <string>

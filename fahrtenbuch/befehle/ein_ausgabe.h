@@ -1,6 +1,6 @@
-// Was am Betriebssystem haengt: Konsole, Befehlszeile und Ausgabedateien. Texte und Pfade sind
-// innen UTF-8.
-// umgebung_posix.cpp und umgebung_windows.cpp setzen es um, CMake waehlt eine davon.
+// Ein- und Ausgabe am Betriebssystem: Konsole, Befehlszeile und Ausgabedateien. Texte und Pfade
+// sind innen UTF-8.
+// ein_ausgabe_posix.cpp und ein_ausgabe_windows.cpp setzen es um, CMake waehlt eine davon.
 #pragma once
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "tests/hilfen/umgebung.h"
+#include "tests/hilfen/prozessumgebung.h"
 
 namespace fuhrlog::test {
 

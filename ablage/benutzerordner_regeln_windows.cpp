@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ablage/umgebung.h"
+#include "ablage/benutzerordner_regeln.h"
 
 namespace fuhrlog {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <utility>
 
-#include "fahrtenbuch/befehle/umgebung.h"
+#include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "protokoll/befehlszeile_windows.h"
 #include "protokoll/breit_windows.h"

@@ -1,4 +1,4 @@
-#include "tests/hilfen/umgebung.h"
+#include "tests/hilfen/prozessumgebung.h"
 
 namespace fuhrlog::test {
 

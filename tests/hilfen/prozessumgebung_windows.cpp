@@ -1,5 +1,5 @@
 // Windows: ueber Win32, wie das Plug-in liest; nur so laesst sich eine Variable leer setzen.
-#include "tests/hilfen/umgebung_windows.h"
+#include "tests/hilfen/prozessumgebung_windows.h"
 
 #include <io.h>
 #include <windows.h>
@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "protokoll/breit_windows.h"
-#include "tests/hilfen/umgebung.h"
+#include "tests/hilfen/prozessumgebung.h"
 
 namespace fuhrlog::test {
 

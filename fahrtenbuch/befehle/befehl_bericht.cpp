@@ -1,0 +1,28 @@
+#include <algorithm>
+
+#include "fahrtenbuch/befehle/einzelbefehle.h"
+#include "fahrtenbuch/befehle/rueckgabe.h"
+#include "fahrtenbuch/darstellung/text.h"
+
+namespace fuhrlog {
+
+int berichtBefehl(const std::optional<std::string>& datei, const Einstellungen& einstellungen,
+                  std::ostream& aus, std::ostream& fehler) {
+    std::vector<std::string> pfade;
+    std::vector<Auswertung> auswertungen;
+    const Zeitzone& zone = einstellungen.zone();
+    if (!quellenBestimmen(datei, pfade, fehler) ||
+        !auswerten(pfade, zone, auswertungen, {}, fehler)) {
+        return kNichtLesbar;
+    }
+    for (std::size_t i = 0; i < auswertungen.size(); ++i) {
+        if (i > 0) aus << "\n";
+        const Auswertung& a = auswertungen[i];
+        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung, zone);
+    }
+    int ergebnis = kBrauchbar;
+    for (const Auswertung& a : auswertungen) ergebnis = std::max(ergebnis, stufe(a.lesung));
+    return ergebnis;
+}
+
+}  // namespace fuhrlog

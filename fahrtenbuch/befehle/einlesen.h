@@ -1,0 +1,50 @@
+// Fahrtenbuecher nur lesen und auswerten, wie alle Befehle es tun, und was dabei zu melden ist.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fahrtenbuch/kern/befund.h"
+#include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/statistik.h"
+#include "fahrtenbuch/kern/zeit.h"
+
+namespace fuhrlog {
+
+struct Auswertung {
+    std::string pfad;
+    Lesung lesung;
+    Zusammenfassung zusammenfassung;
+};
+
+enum class Lesestand { gelesen, fehlt, unlesbar };
+
+Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung);
+
+// Was die Bytes einer abgelehnten Datei verraten; liest sie dazu noch einmal.
+Befund befundLesen(const std::string& pfad, const Lesung& lesung);
+
+void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler);
+
+// Rueckgabe fuer eine gelesene Datei: brauchbar oder abgelehnt.
+int stufe(const Lesung& lesung);
+
+// Die genannte Datei, sonst die vorhandenen Fahrtenbuecher beider Spiele.
+bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
+                      std::ostream& fehler);
+
+// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet).
+bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
+               std::vector<Auswertung>& auswertungen,
+               const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
+               std::ostream& fehler);
+
+int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
+                      std::string_view was = "Bericht");
+
+}  // namespace fuhrlog

@@ -1,0 +1,13 @@
+// Wo fahrtenbuch sucht, wenn keine Datei genannt ist. Eigener Kopf, damit das Einlesen ihn
+// kennt, ohne die Befehlszeile einzubinden.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fuhrlog {
+
+// Die Fahrtenbuecher beider Spiele unter dem Benutzerordner; leer ohne Benutzerordner.
+std::vector<std::string> ueblicheFahrtenbuecher();
+
+}  // namespace fuhrlog
