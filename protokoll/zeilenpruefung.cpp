@@ -6,7 +6,6 @@
 #include "protokoll/jsontext.h"
 #include "protokoll/zeilenformat.h"
 #include "protokoll/zeilenwege.h"
-#include "protokoll/zeilenwege.h"
 
 namespace fuhrlog {
 
