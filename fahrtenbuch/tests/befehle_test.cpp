@@ -301,6 +301,59 @@ TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
     EXPECT_EQ(dateiLesen(journal), inhalt);
 }
 
+// Kein Weg fuehrt in ein Fahrtenbuch: weder das des anderen Spiels, noch eine andere
+// Schreibweise, ein Verweis, der Ordner der Fahrtenbuecher oder eine Kopie unter anderem Namen.
+TEST_F(Befehle, AusgabeNieInEinFahrtenbuch) {
+    const std::string t(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string heim = ordner.unter("heim");
+    const std::string spiel = heim + t + ".fuhrlog" + t + "spiel" + t;
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    test::dateiSchreiben(spiel + "ats.jsonl", inhalt);
+    test::dateiSchreiben(ordner.unter("kopie.txt"), inhalt);
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", heim);
+    test::umgebungSetzen("HOME", ordner.unter("woanders"));
+    std::error_code code;
+    std::filesystem::create_symlink(pfadAusUtf8(spiel + "ats.jsonl"),
+                                    pfadAusUtf8(ordner.unter("verweis.csv")), code);
+    const bool verweise = !code;
+    std::filesystem::create_symlink(pfadAusUtf8(spiel + "neu.csv"),
+                                    pfadAusUtf8(ordner.unter("insleere.csv")), code);
+    const struct {
+        const char* befehl;
+        std::string eingabe, ausgabe, betroffen;
+        bool mitVerweis;
+    } faelle[] = {
+        {"csv", spiel + "ets2.jsonl", spiel + "ats.jsonl", spiel + "ats.jsonl", false},
+        {"csv", journal, spiel + ".." + t + "spiel" + t + "ats.jsonl", spiel + "ats.jsonl", false},
+        {"html", journal, spiel + "neu.html", spiel + "neu.html", false},
+        {"csv", journal, ordner.unter("kopie.txt"), ordner.unter("kopie.txt"), false},
+        {"csv", journal, ordner.unter("verweis.csv"), spiel + "ats.jsonl", true},
+        {"html", journal, ordner.unter("insleere.csv"), spiel + "neu.csv", true},
+    };
+    for (const auto& fall : faelle) {
+        if (fall.mitVerweis && !verweise) continue;
+        SCOPED_TRACE(fall.ausgabe);
+        const bool gabEs = std::filesystem::exists(pfadAusUtf8(fall.betroffen));
+        const Lauf lauf = ausfuehren({fall.befehl, fall.eingabe, "-o", fall.ausgabe});
+        EXPECT_EQ(lauf.rueckgabe, 2);
+        EXPECT_TRUE(enthaelt(lauf.fehler,
+                             "wird nicht ueberschrieben, denn fahrtenbuch schreibt "
+                             "nie in ein Fahrtenbuch"))
+            << lauf.fehler;
+        if (gabEs) {
+            EXPECT_EQ(dateiLesen(fall.betroffen), inhalt);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(pfadAusUtf8(fall.betroffen)));
+        }
+    }
+    // Eine andere vorhandene Datei ersetzt -o wie bisher.
+    test::dateiSchreiben(ordner.unter("alt.csv"), "angenommen,von\r\n");
+    EXPECT_EQ(ausfuehren({"csv", journal, "-o", ordner.unter("alt.csv")}).rueckgabe, 0);
+    EXPECT_EQ(dateiLesen(ordner.unter("alt.csv")).rfind(csvKopf(), 0), 0u);
+}
+
 TEST_F(Befehle, CsvEinesAbgelehntenFahrtenbuchsNurAufVerlangen) {
     anhaengen("{\"v\":2}\n");
     const std::string ziel = ordner.unter("fahrten.csv");
@@ -547,6 +600,18 @@ TEST_F(OhneBefehl, BerichtAllerFahrtenbuecherAmFestenOrtImBrowser) {
         << doppelklick.aus;
     EXPECT_EQ(arbeitsplatz.gewartet, 1);
     EXPECT_TRUE(enthaelt(doppelklick.aus, "Zum Schliessen eine Taste druecken."));
+}
+
+TEST_F(OhneBefehl, BerichtUeberschreibtKeinFahrtenbuch) {
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    test::dateiSchreiben(ziel, inhalt);
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "beginnt mit einem Datensatz eines Fahrtenbuchs"))
+        << lauf.fehler;
+    EXPECT_EQ(dateiLesen(ziel), inhalt);
+    EXPECT_TRUE(arbeitsplatz.gezeigt.empty());
 }
 
 TEST_F(OhneBefehl, AbgelehntesFahrtenbuchImBerichtMarkiert) {
