@@ -61,7 +61,7 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
         zeilen;
     if (ausgabe) {
         if (!ausgabeErlaubt(*ausgabe, pfade, fehler)) return kNichtLesbar;
-        if (!ausgabeSchreiben(*ausgabe, csv, fehler)) return kNichtLesbar;
+        if (!ausgabeSchreiben(*ausgabe, csv, fehler)) return kNichtGeschrieben;
     } else {
         aus << csv;
     }

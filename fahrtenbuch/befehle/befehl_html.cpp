@@ -35,7 +35,7 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;
-    if (!ausgabeSchreiben(ausgabe, html, fehler)) return kNichtLesbar;
+    if (!ausgabeSchreiben(ausgabe, html, fehler)) return kNichtGeschrieben;
     return ablehnungenMelden(auswertungen, fehler);
 }
 

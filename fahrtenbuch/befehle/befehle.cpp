@@ -16,8 +16,10 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     return fahrtenbuchAusfuehren(argc, argv, aus, fehler, systemArbeitsplatz());
 }
 
-int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
-                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+namespace {
+
+int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::ostream& fehler,
+                     Arbeitsplatz& arbeitsplatz) {
     CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
                  "fahrtenbuch");
     deutscheHilfe(app);
@@ -89,6 +91,23 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);
     if (*html) return htmlBefehl(datei, htmlAusgabe, einstellungen, fehler);
     return ohneBefehl(aus, fehler, arbeitsplatz);
+}
+
+// Eine volle Platte oder ein geschlossener Leser: ohne diese Pruefung endete eine halbe CSV mit
+// Rueckgabe 0. Erst das Leeren des Puffers zeigt den Fehler sicher.
+int ausgabeAbschliessen(int ergebnis, std::ostream& aus, std::ostream& fehler) {
+    if (aus.flush()) return ergebnis;
+    fehler << "fahrtenbuch: Die Standardausgabe laesst sich nicht schreiben; was dort steht, ist "
+              "unvollstaendig.\n";
+    return kNichtGeschrieben;
+}
+
+}  // namespace
+
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+    return ausgabeAbschliessen(befehlAusfuehren(argc, argv, aus, fehler, arbeitsplatz), aus,
+                               fehler);
 }
 
 }  // namespace fuhrlog

@@ -409,6 +409,37 @@ TEST_F(Befehle, TabelleUndUtc) {
         enthaelt(ausfuehren({"csv", journal}).aus, "\r\n2026-01-01T08:00:00Z,Hamburg,Wien,"));
 }
 
+// Ein Puffer, der nichts annimmt, wie eine volle Platte.
+class VollerPuffer final : public std::streambuf {
+  protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(Befehle, NichtGeschriebeneAusgabeIstRueckgabeDrei) {
+    for (const char* befehl : {"pruefen", "bericht", "csv"}) {
+        SCOPED_TRACE(befehl);
+        const char* argv[] = {"fahrtenbuch", befehl, journal.c_str()};
+        VollerPuffer voll;
+        std::ostream aus(&voll);
+        std::ostringstream fehler;
+        EXPECT_EQ(fahrtenbuchAusfuehren(3, argv, aus, fehler), 3);
+        EXPECT_TRUE(enthaelt(fehler.str(), "Die Standardausgabe laesst sich nicht schreiben"))
+            << fehler.str();
+    }
+    const Lauf ohneOrdner = ausfuehren({"csv", journal, "-o", ordner.unter("fehlt/x.csv")});
+    EXPECT_EQ(ohneOrdner.rueckgabe, 3);
+    EXPECT_TRUE(enthaelt(ohneOrdner.fehler, "laesst sich nicht schreiben")) << ohneOrdner.fehler;
+    // Das Programm selbst: erst das Leeren von stdout am Ende scheitert an /dev/full.
+    if (std::filesystem::exists("/dev/full")) {
+        for (const char* befehl : {"bericht", "csv"}) {
+            EXPECT_EQ(test::programmAusfuehren({FUHRLOG_FAHRTENBUCH, befehl, journal}, "/dev/full"),
+                      3)
+                << befehl;
+        }
+    }
+}
+
 TEST_F(Befehle, PruefenErkenntZweiAneinandergehaengteFahrtenbuecher) {
     const std::string zweites = ordner.unter("zweites.jsonl");
     std::string fehler;
