@@ -63,7 +63,8 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
         ->type_name("DATEI");
     csv->add_flag("--tabelle", einstellungen.tabelle,
                   "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit, "
-                  "Erloes in ganzen Euro bzw. Dollar");
+                  "Erloes in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen "
+                  "Formeln; ohne: jeder Wert genau");
     csv->add_flag("--teilweise", einstellungen.teilweise,
                   "Auch fuer ein abgelehntes Fahrtenbuch, dann nur bis vor die unbrauchbare "
                   "Zeile (Rueckgabe 1); ohne entsteht keine CSV");
