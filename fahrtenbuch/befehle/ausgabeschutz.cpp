@@ -19,16 +19,6 @@ namespace fuhrlog {
 
 namespace {
 
-// Fehlt eine der Dateien, bleibt nur der Vergleich der Schreibweise.
-bool gleicherOrt(const std::string& a, const std::string& b) {
-    if (a == b || dieselbeDatei(a, b)) return true;
-    std::error_code fehler;
-    const std::filesystem::path erster = std::filesystem::weakly_canonical(pfadAusUtf8(a), fehler);
-    if (fehler) return false;
-    const std::filesystem::path zweiter = std::filesystem::weakly_canonical(pfadAusUtf8(b), fehler);
-    return !fehler && erster.lexically_normal() == zweiter.lexically_normal();
-}
-
 // Ein Verweis ins Leere legt beim Schreiben sein Ziel an: geprueft wird, wo das Schreiben landet.
 std::string schreibZiel(const std::string& pfad) {
     const std::optional<VerweisInsLeere> verweis = verweisInsLeere(pfad);
@@ -91,6 +81,15 @@ std::string fahrtenbuchGrund(const std::string& ziel, const std::vector<std::str
 }
 
 }  // namespace
+
+bool gleicherOrt(const std::string& a, const std::string& b) {
+    if (a == b || dieselbeDatei(a, b)) return true;
+    std::error_code fehler;
+    const std::filesystem::path erster = std::filesystem::weakly_canonical(pfadAusUtf8(a), fehler);
+    if (fehler) return false;
+    const std::filesystem::path zweiter = std::filesystem::weakly_canonical(pfadAusUtf8(b), fehler);
+    return !fehler && erster.lexically_normal() == zweiter.lexically_normal();
+}
 
 bool ausgabeErlaubt(const std::string& pfad, const std::vector<std::string>& eingaben,
                     std::ostream& fehler) {

@@ -8,6 +8,9 @@
 
 namespace fuhrlog {
 
+// true, wenn a und b dieselbe Datei meinen; fehlt eine, nach der Schreibweise ohne . und ..
+bool gleicherOrt(const std::string& a, const std::string& b);
+
 // fahrtenbuch liest Fahrtenbuecher nur: false mit Meldung in fehler, wenn pfad eines der
 // gelesenen (eingaben) ist, eines der beiden des Plug-ins, im Ordner der Fahrtenbuecher liegt
 // oder eine Datei ist, deren erste Zeile ein Datensatz eines Fahrtenbuchs ist.

@@ -258,6 +258,33 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
     EXPECT_TRUE(enthaelt(nichts.fehler, "Kein Fahrtenbuch gefunden"));
 }
 
+// Nur die beiden Fahrtenbuecher des Plug-ins legt es selbst an; sonst sagt die Meldung, was
+// fehlt oder was das System gegen das Lesen hat.
+TEST_F(Befehle, FehlendeOderUnlesbareDateiSagtWarum) {
+    const std::string t(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string spiel = ordner.unter("heim") + t + ".fuhrlog" + t + "spiel" + t;
+    std::filesystem::create_directories(spiel);
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", ordner.unter("heim"));
+    const struct {
+        std::string befehl, datei, meldung;
+    } faelle[] = {
+        {"bericht", ordner.unter("ets2.jsnol"), "\" gibt es nicht.\n"},
+        {"pruefen", ordner.unter("ets2.jsnol"), "\" gibt es nicht.\n"},
+        {"csv", spiel + "ats.jsonl",
+         "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n"},
+        {"bericht", spiel + ".." + t + "spiel" + t + "ets2.jsonl",
+         "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n"},
+        {"bericht", ordner.unter("heim"), "\" laesst sich nicht lesen: "},
+    };
+    for (const auto& fall : faelle) {
+        const Lauf lauf = ausfuehren({fall.befehl, fall.datei});
+        EXPECT_EQ(lauf.rueckgabe, 2) << fall.datei;
+        EXPECT_TRUE(enthaelt(lauf.fehler, "Datei \"" + fall.datei + fall.meldung)) << lauf.fehler;
+        EXPECT_FALSE(enthaelt(lauf.fehler, "lesen: .")) << lauf.fehler;
+    }
+}
+
 TEST_F(Befehle, BerichtEinerAbgelehntenDateiIstMarkiert) {
     anhaengen("{\"v\":1,\"sid\":\"5c\"\n");
     const Lauf lauf = ausfuehren({"bericht", journal});
