@@ -82,8 +82,7 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     } catch (const CLI::Success& hilfeOderFassung) {
         return app.exit(hilfeOderFassung, aus, fehler);
     } catch (const CLI::ParseError& falsch) {
-        if (unbekannterBefehl(app, falsch, fehler)) return kNichtLesbar;
-        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --help\n";
+        aufruffehlerMelden(app, falsch, fehler);
         return kNichtLesbar;
     }
     if (*hilfe) return hilfeZeigen(app, hilfeZu, aus, fehler);

@@ -574,9 +574,17 @@ TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
          "fahrtenbuch: unbekannter Befehl \"fahren\". Befehle: pruefen, bericht, csv, html, "
          "hilfe."},
         {{"hilfe", "fahren"}, "unbekannter Befehl \"fahren\"."},
-        {{"--gibts"}, "Unerwartete Angabe: --gibts."},
-        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe"},
-        {{"bericht", "a", "b"}, "Unerwartete Angabe: b"},
+        {{"berict", "x.jsonl"},
+         "fahrtenbuch: unbekannter Befehl \"berict\". Gemeint ist wohl \"bericht\". Befehle: "},
+        {{"--gibts"}, "Unbekannte Option \"--gibts\". Hilfe: fahrtenbuch --help\n"},
+        {{"bericht", "-o", "x.txt"},
+         "fahrtenbuch: Der Befehl bericht kennt die Option \"-o\" nicht. Hilfe: fahrtenbuch "
+         "bericht --help\n"},
+        {{"html", "-o"},
+         "fahrtenbuch: Nach -o/--ausgabe fehlt der Wert DATEI. Hilfe: fahrtenbuch "
+         "html --help\n"},
+        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe. Hilfe: fahrtenbuch html --help\n"},
+        {{"bericht", "a", "b"}, "Unerwartete Angabe: b. Hilfe: fahrtenbuch bericht --help\n"},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf = ausfuehren(fall.argumente);
