@@ -57,6 +57,13 @@ std::vector<std::string> uebrigeWorte(const CLI::App& app, const CLI::App* befeh
     return worte;
 }
 
+std::string unbekannterBefehl(const CLI::App& app, const std::string& wort) {
+    const std::string gemeint = vorschlag(app, wort);
+    return "unbekannter Befehl \"" + konsolenSicher(wort) + "\"." +
+           (gemeint.empty() ? "" : " Gemeint ist wohl \"" + gemeint + "\".") +
+           " Befehle: " + befehlsListe(app) + ".";
+}
+
 std::string unerwartet(const CLI::App& app, const CLI::App* befehl, const std::string& wort) {
     const std::string zitat = "\"" + konsolenSicher(wort) + "\"";
     if (!wort.empty() && wort[0] == '-') {
@@ -65,10 +72,7 @@ std::string unerwartet(const CLI::App& app, const CLI::App* befehl, const std::s
                    : "Der Befehl " + befehl->get_name() + " kennt die Option " + zitat + " nicht.";
     }
     if (befehl != nullptr) return "Unerwartete Angabe: " + konsolenSicher(wort) + ".";
-    const std::string gemeint = vorschlag(app, wort);
-    return "unbekannter Befehl " + zitat + "." +
-           (gemeint.empty() ? "" : " Gemeint ist wohl \"" + gemeint + "\".") +
-           " Befehle: " + befehlsListe(app) + ".";
+    return unbekannterBefehl(app, wort);
 }
 
 // "--ausgabe: 1 required DATEI missing": der Name vor dem Doppelpunkt, als -o/--ausgabe.
@@ -139,8 +143,7 @@ int hilfeZeigen(const CLI::App& app, const std::string& befehl, std::ostream& au
             return kBrauchbar;
         }
     }
-    fehler << "fahrtenbuch: unbekannter Befehl \"" << konsolenSicher(befehl)
-           << "\". Befehle: " << befehlsListe(app) << ".\n";
+    fehler << "fahrtenbuch: " << unbekannterBefehl(app, befehl) << "\n";
     return kNichtLesbar;
 }
 

@@ -574,6 +574,7 @@ TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
          "fahrtenbuch: unbekannter Befehl \"fahren\". Befehle: pruefen, bericht, csv, html, "
          "hilfe."},
         {{"hilfe", "fahren"}, "unbekannter Befehl \"fahren\"."},
+        {{"hilfe", "pruefn"}, "unbekannter Befehl \"pruefn\". Gemeint ist wohl \"pruefen\"."},
         {{"berict", "x.jsonl"},
          "fahrtenbuch: unbekannter Befehl \"berict\". Gemeint ist wohl \"bericht\". Befehle: "},
         {{"--gibts"}, "Unbekannte Option \"--gibts\". Hilfe: fahrtenbuch --help\n"},
