@@ -14,11 +14,9 @@ void deutscheHilfe(CLI::App& app);
 // -h, --help, --hilfe und die Rueckgaben unter der Hilfe, fuer das Programm und jeden Befehl.
 void hilfeEinrichten(CLI::App& app);
 
-// CLI11 meldet auf Englisch; die haeufigen Faelle bekommen einen deutschen Satz.
-std::string aufruffehlerText(const CLI::ParseError& fehler);
-
-// Ein Wort an der Stelle des Befehls, das keiner ist: true, wenn es so gemeldet ist.
-bool unbekannterBefehl(const CLI::App& app, const CLI::ParseError& falsch, std::ostream& fehler);
+// CLI11 meldet auf Englisch: ein deutscher Satz, der das falsche Wort nennt, und der Verweis
+// auf die Hilfe des Befehls, in dem es stand.
+void aufruffehlerMelden(const CLI::App& app, const CLI::ParseError& falsch, std::ostream& fehler);
 
 // Die Hilfe des ganzen Programms (befehl leer) oder eines Befehls.
 int hilfeZeigen(const CLI::App& app, const std::string& befehl, std::ostream& aus,

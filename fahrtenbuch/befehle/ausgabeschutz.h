@@ -1,4 +1,4 @@
-// Die Ausgabedatei von csv und html.
+// Die Ausgabedatei von csv und html und der Bericht ohne Befehl.
 #pragma once
 
 #include <ostream>
@@ -8,9 +8,16 @@
 
 namespace fuhrlog {
 
-// Die Ausgabe darf nie eines der gelesenen Fahrtenbuecher (eingaben) ueberschreiben. false mit
-// Meldung in fehler, auch wenn sie sich nicht schreiben laesst.
-bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt,
-                      const std::vector<std::string>& eingaben, std::ostream& fehler);
+// true, wenn a und b dieselbe Datei meinen; fehlt eine, nach der Schreibweise ohne . und ..
+bool gleicherOrt(const std::string& a, const std::string& b);
+
+// fahrtenbuch liest Fahrtenbuecher nur: false mit Meldung in fehler, wenn pfad eines der
+// gelesenen (eingaben) ist, eines der beiden des Plug-ins, im Ordner der Fahrtenbuecher liegt
+// oder eine Datei ist, deren erste Zeile ein Datensatz eines Fahrtenbuchs ist.
+bool ausgabeErlaubt(const std::string& pfad, const std::vector<std::string>& eingaben,
+                    std::ostream& fehler);
+
+// Schreibt inhalt nach pfad; false mit Meldung in fehler, auch wenn nur das Schliessen scheitert.
+bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt, std::ostream& fehler);
 
 }  // namespace fuhrlog

@@ -60,7 +60,8 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
         (einstellungen.tabelle ? tabellenKopf(zoneAllerZeiten(auswertungen, zone)) : csvKopf()) +
         zeilen;
     if (ausgabe) {
-        if (!ausgabeSchreiben(*ausgabe, csv, pfade, fehler)) return kNichtLesbar;
+        if (!ausgabeErlaubt(*ausgabe, pfade, fehler)) return kNichtLesbar;
+        if (!ausgabeSchreiben(*ausgabe, csv, fehler)) return kNichtGeschrieben;
     } else {
         aus << csv;
     }

@@ -34,7 +34,8 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
         !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler)) {
         return kNichtLesbar;
     }
-    if (!ausgabeSchreiben(ausgabe, html, pfade, fehler)) return kNichtLesbar;
+    if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;
+    if (!ausgabeSchreiben(ausgabe, html, fehler)) return kNichtGeschrieben;
     return ablehnungenMelden(auswertungen, fehler);
 }
 

@@ -26,7 +26,8 @@ int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& 
     for (std::size_t i = 0; i < pfade.size(); ++i) {
         if (i > 0) aus << "\n";
         Lesung lesung;
-        const Lesestand stand = dateiLesen(pfade[i], {}, lesung);
+        std::string grund;
+        const Lesestand stand = dateiLesen(pfade[i], {}, lesung, grund);
         if (stand == Lesestand::fehlt && !datei) {
             aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i]) << "\"\n  ";
             const std::optional<VerweisInsLeere> verweis = verweisInsLeere(pfade[i]);
@@ -36,7 +37,7 @@ int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& 
             continue;
         }
         if (stand != Lesestand::gelesen) {
-            lesefehlerMelden(stand, pfade[i], fehler);
+            lesefehlerMelden(stand, pfade[i], grund, fehler);
             ergebnis = kNichtLesbar;
             gefunden = true;
             continue;

@@ -16,8 +16,10 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     return fahrtenbuchAusfuehren(argc, argv, aus, fehler, systemArbeitsplatz());
 }
 
-int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
-                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+namespace {
+
+int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::ostream& fehler,
+                     Arbeitsplatz& arbeitsplatz) {
     CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
                  "fahrtenbuch");
     deutscheHilfe(app);
@@ -61,7 +63,8 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
         ->type_name("DATEI");
     csv->add_flag("--tabelle", einstellungen.tabelle,
                   "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit, "
-                  "Erloes in ganzen Euro bzw. Dollar");
+                  "Erloes in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen "
+                  "Formeln; ohne: jeder Wert genau");
     csv->add_flag("--teilweise", einstellungen.teilweise,
                   "Auch fuer ein abgelehntes Fahrtenbuch, dann nur bis vor die unbrauchbare "
                   "Zeile (Rueckgabe 1); ohne entsteht keine CSV");
@@ -79,8 +82,7 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     } catch (const CLI::Success& hilfeOderFassung) {
         return app.exit(hilfeOderFassung, aus, fehler);
     } catch (const CLI::ParseError& falsch) {
-        if (unbekannterBefehl(app, falsch, fehler)) return kNichtLesbar;
-        fehler << "fahrtenbuch: " << aufruffehlerText(falsch) << " Hilfe: fahrtenbuch --help\n";
+        aufruffehlerMelden(app, falsch, fehler);
         return kNichtLesbar;
     }
     if (*hilfe) return hilfeZeigen(app, hilfeZu, aus, fehler);
@@ -89,6 +91,23 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
     if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);
     if (*html) return htmlBefehl(datei, htmlAusgabe, einstellungen, fehler);
     return ohneBefehl(aus, fehler, arbeitsplatz);
+}
+
+// Eine volle Platte oder ein geschlossener Leser: ohne diese Pruefung endete eine halbe CSV mit
+// Rueckgabe 0. Erst das Leeren des Puffers zeigt den Fehler sicher.
+int ausgabeAbschliessen(int ergebnis, std::ostream& aus, std::ostream& fehler) {
+    if (aus.flush()) return ergebnis;
+    fehler << "fahrtenbuch: Die Standardausgabe laesst sich nicht schreiben; was dort steht, ist "
+              "unvollstaendig.\n";
+    return kNichtGeschrieben;
+}
+
+}  // namespace
+
+int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
+                          std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+    return ausgabeAbschliessen(befehlAusfuehren(argc, argv, aus, fehler, arbeitsplatz), aus,
+                               fehler);
 }
 
 }  // namespace fuhrlog

@@ -21,4 +21,8 @@ bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
 // Binaer zum Schreiben, eine vorhandene Datei wird ersetzt. nullptr bei Fehler.
 std::FILE* zumSchreibenOeffnen(const std::string& pfad);
 
+// true, wenn beide Pfade bestehen und dieselbe Datei oder denselben Ordner meinen, gleich wie
+// geschrieben (Verweise, Gross- und Kleinschreibung, 8.3-Namen): das System vergleicht.
+bool dieselbeDatei(const std::string& a, const std::string& b);
+
 }  // namespace fuhrlog

@@ -37,4 +37,30 @@ std::FILE* zumSchreibenOeffnen(const std::string& pfad) {
     return ::_wfopen(name.c_str(), L"wbN");
 }
 
+namespace {
+
+// Ohne Zugriffsrecht und mit jeder Teilung: nur die Kennung lesen, auch bei einem Ordner.
+bool kennungLesen(const std::string& pfad, BY_HANDLE_FILE_INFORMATION& kennung) {
+    std::wstring name;
+    if (!alsUtf16(pfad, name) || name.empty()) return false;
+    const HANDLE griff =
+        ::CreateFileW(name.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (griff == INVALID_HANDLE_VALUE) return false;
+    const bool gelesen = ::GetFileInformationByHandle(griff, &kennung) != 0;
+    ::CloseHandle(griff);
+    return gelesen;
+}
+
+}  // namespace
+
+bool dieselbeDatei(const std::string& a, const std::string& b) {
+    BY_HANDLE_FILE_INFORMATION erste{};
+    BY_HANDLE_FILE_INFORMATION zweite{};
+    if (!kennungLesen(a, erste) || !kennungLesen(b, zweite)) return false;
+    return erste.dwVolumeSerialNumber == zweite.dwVolumeSerialNumber &&
+           erste.nFileIndexHigh == zweite.nFileIndexHigh &&
+           erste.nFileIndexLow == zweite.nFileIndexLow;
+}
+
 }  // namespace fuhrlog

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "ablage/ablage.h"
+#include "fahrtenbuch/befehle/ausgabeschutz.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/befehle/uebliche_orte.h"
 #include "fahrtenbuch/befehle/verweis_ins_leere.h"
@@ -18,12 +19,17 @@ namespace fuhrlog {
 namespace {
 
 // Nur lesen: dieselben Aufrufe, mit denen das Plug-in die Datei beim Oeffnen liest, stueckweise.
-Lesestand lesend(const std::string& pfad, const std::function<void(const Lesefunktion&)>& tun) {
+// grund: bei unlesbar der Text des Systems.
+Lesestand lesend(const std::string& pfad, const std::function<void(const Lesefunktion&)>& tun,
+                 std::string& grund) {
     Plattform& plattform = systemPlattform();
     if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
     std::FILE* datei = nullptr;
     std::error_code code;
-    if (plattform.journalOeffnen(pfad, Zugriff::lesen, datei, code) != Oeffnung::geoeffnet) {
+    const Oeffnung oeffnung = plattform.journalOeffnen(pfad, Zugriff::lesen, datei, code);
+    if (oeffnung != Oeffnung::geoeffnet) {
+        grund = oeffnung == Oeffnung::keineDatei ? "keine gewoehnliche Datei"
+                                                 : plattform.systemText(code);
         return Lesestand::unlesbar;
     }
     const Dateigriff griff(plattform, datei);
@@ -46,30 +52,46 @@ std::vector<std::string> ueblicheFahrtenbuecher() {
     return pfade;
 }
 
-Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung) {
-    const Lesestand stand =
-        lesend(pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); });
+bool istUeblichesFahrtenbuch(const std::string& pfad) {
+    for (const std::string& ueblich : ueblicheFahrtenbuecher()) {
+        if (gleicherOrt(pfad, ueblich)) return true;
+    }
+    return false;
+}
+
+Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
+                     std::string& grund) {
+    const Lesestand stand = lesend(
+        pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); }, grund);
     if (stand != Lesestand::gelesen) return stand;
-    return lesung.durchsicht.lesefehler ? Lesestand::unlesbar : Lesestand::gelesen;
+    if (!lesung.durchsicht.lesefehler) return Lesestand::gelesen;
+    grund = "Fehler beim Lesen";
+    return Lesestand::unlesbar;
 }
 
 Befund befundLesen(const std::string& pfad, const Lesung& lesung) {
     Befund befund;
-    lesend(pfad, [&](const Lesefunktion& lesen) { befund = befundErheben(lesen, lesung); });
+    std::string grund;
+    lesend(
+        pfad, [&](const Lesefunktion& lesen) { befund = befundErheben(lesen, lesung); }, grund);
     return befund;
 }
 
-void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler) {
+void lesefehlerMelden(Lesestand stand, const std::string& pfad, const std::string& grund,
+                      std::ostream& fehler) {
     const std::optional<VerweisInsLeere> verweis =
         stand == Lesestand::fehlt ? verweisInsLeere(pfad) : std::nullopt;
+    fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" ";
     if (verweis) {
-        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" ist ein "
-               << verweisText(*verweis) << ".\n";
+        fehler << "ist ein " << verweisText(*verweis) << ".\n";
     } else if (stand == Lesestand::fehlt) {
-        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
-               << "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n";
+        // Nur die beiden Fahrtenbuecher des Plug-ins entstehen von selbst; jede andere Datei ist
+        // wohl falsch geschrieben.
+        fehler << (istUeblichesFahrtenbuch(pfad)
+                       ? "gibt es nicht; das Plug-in legt sie beim ersten Start an.\n"
+                       : "gibt es nicht.\n");
     } else {
-        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" laesst sich nicht lesen\n";
+        fehler << "laesst sich nicht lesen: " << konsolenSicher(grund) << ".\n";
     }
 }
 
@@ -109,15 +131,16 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
         const std::size_t index = auswertungen.size();
         Auswertung auswertung;
         auswertung.pfad = pfad;
+        std::string grund;
         const Lesestand stand = dateiLesen(
             pfad,
             [&](const Fahrt& fahrt) {
                 statistik.aufnehmen(fahrt);
                 if (jedeFahrt) jedeFahrt(index, fahrt);
             },
-            auswertung.lesung);
+            auswertung.lesung, grund);
         if (stand != Lesestand::gelesen) {
-            lesefehlerMelden(stand, pfad, fehler);
+            lesefehlerMelden(stand, pfad, grund, fehler);
             return false;
         }
         auswertung.zusammenfassung = statistik.ergebnis();

@@ -24,12 +24,15 @@ struct Auswertung {
 
 enum class Lesestand { gelesen, fehlt, unlesbar };
 
-Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung);
+// grund: bei unlesbar, warum, mit dem Text des Systems.
+Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
+                     std::string& grund);
 
 // Was die Bytes einer abgelehnten Datei verraten; liest sie dazu noch einmal.
 Befund befundLesen(const std::string& pfad, const Lesung& lesung);
 
-void lesefehlerMelden(Lesestand stand, const std::string& pfad, std::ostream& fehler);
+void lesefehlerMelden(Lesestand stand, const std::string& pfad, const std::string& grund,
+                      std::ostream& fehler);
 
 // Rueckgabe fuer eine gelesene Datei: brauchbar oder abgelehnt.
 int stufe(const Lesung& lesung);

@@ -10,4 +10,7 @@ namespace fuhrlog {
 // Die Fahrtenbuecher beider Spiele unter dem Benutzerordner; leer ohne Benutzerordner.
 std::vector<std::string> ueblicheFahrtenbuecher();
 
+// true, wenn pfad eines dieser beiden meint, gleich wie geschrieben.
+bool istUeblichesFahrtenbuch(const std::string& pfad);
+
 }  // namespace fuhrlog

@@ -20,14 +20,11 @@ std::string ergebnisText(const Fahrt& fahrt) {
     return text;
 }
 
-// Eine Tabellenkalkulation fuehrte einen Text, der wie eine Formel beginnt, als Formel aus; der
-// Apostroph davor laesst ihn Text bleiben.
-std::string feldMitTrenner(std::string_view text, char trenner) {
-    const bool formelAnfang =
-        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
-    const std::string roh = formelAnfang ? "'" + std::string(text) : std::string(text);
+// Nach RFC 4180: in Anfuehrungszeichen, wenn der Trenner, ein Anfuehrungszeichen oder ein
+// Zeilenende darin steht.
+std::string feldMitTrenner(std::string_view roh, char trenner) {
     const char besondere[] = {trenner, '"', '\r', '\n', '\0'};
-    if (roh.find_first_of(besondere) == std::string::npos) return roh;
+    if (roh.find_first_of(besondere) == std::string_view::npos) return std::string(roh);
     std::string feld = "\"";
     for (const char zeichen : roh) {
         if (zeichen == '"') feld += '"';
@@ -73,8 +70,12 @@ std::string csvFeld(std::string_view text) {
     return feldMitTrenner(text, ',');
 }
 
+// Eine Tabellenkalkulation fuehrte einen Text, der wie eine Formel beginnt, als Formel aus; der
+// Apostroph davor laesst ihn Text bleiben. Nur hier: ein Skript braucht den Wert genau.
 std::string tabellenFeld(std::string_view text) {
-    return feldMitTrenner(text, ';');
+    const bool formelAnfang =
+        !text.empty() && std::string_view("=+-@\t\r").find(text.front()) != std::string_view::npos;
+    return feldMitTrenner(formelAnfang ? "'" + std::string(text) : std::string(text), ';');
 }
 
 std::string tabellenKopf(std::string_view zone) {

@@ -258,6 +258,33 @@ TEST_F(Befehle, OhneDateiDieFahrtenbuecherBeiderSpiele) {
     EXPECT_TRUE(enthaelt(nichts.fehler, "Kein Fahrtenbuch gefunden"));
 }
 
+// Nur die beiden Fahrtenbuecher des Plug-ins legt es selbst an; sonst sagt die Meldung, was
+// fehlt oder was das System gegen das Lesen hat.
+TEST_F(Befehle, FehlendeOderUnlesbareDateiSagtWarum) {
+    const std::string t(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string spiel = ordner.unter("heim") + t + ".fuhrlog" + t + "spiel" + t;
+    std::filesystem::create_directories(spiel);
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", ordner.unter("heim"));
+    const struct {
+        std::string befehl, datei, meldung;
+    } faelle[] = {
+        {"bericht", ordner.unter("ets2.jsnol"), "\" gibt es nicht.\n"},
+        {"pruefen", ordner.unter("ets2.jsnol"), "\" gibt es nicht.\n"},
+        {"csv", spiel + "ats.jsonl",
+         "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n"},
+        {"bericht", spiel + ".." + t + "spiel" + t + "ets2.jsonl",
+         "\" gibt es nicht; das Plug-in legt sie beim ersten Start an.\n"},
+        {"bericht", ordner.unter("heim"), "\" laesst sich nicht lesen: "},
+    };
+    for (const auto& fall : faelle) {
+        const Lauf lauf = ausfuehren({fall.befehl, fall.datei});
+        EXPECT_EQ(lauf.rueckgabe, 2) << fall.datei;
+        EXPECT_TRUE(enthaelt(lauf.fehler, "Datei \"" + fall.datei + fall.meldung)) << lauf.fehler;
+        EXPECT_FALSE(enthaelt(lauf.fehler, "lesen: .")) << lauf.fehler;
+    }
+}
+
 TEST_F(Befehle, BerichtEinerAbgelehntenDateiIstMarkiert) {
     anhaengen("{\"v\":1,\"sid\":\"5c\"\n");
     const Lauf lauf = ausfuehren({"bericht", journal});
@@ -299,6 +326,59 @@ TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
     const Lauf csvAufSich = ausfuehren({"csv", journal, "--ausgabe", journal});
     EXPECT_EQ(csvAufSich.rueckgabe, 2);
     EXPECT_EQ(dateiLesen(journal), inhalt);
+}
+
+// Kein Weg fuehrt in ein Fahrtenbuch: weder das des anderen Spiels, noch eine andere
+// Schreibweise, ein Verweis, der Ordner der Fahrtenbuecher oder eine Kopie unter anderem Namen.
+TEST_F(Befehle, AusgabeNieInEinFahrtenbuch) {
+    const std::string t(1, std::filesystem::path::preferred_separator == '\\' ? '\\' : '/');
+    const std::string heim = ordner.unter("heim");
+    const std::string spiel = heim + t + ".fuhrlog" + t + "spiel" + t;
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    test::dateiSchreiben(spiel + "ats.jsonl", inhalt);
+    test::dateiSchreiben(ordner.unter("kopie.txt"), inhalt);
+    const test::UmgebungsWache wache{{"USERPROFILE", "HOME"}};
+    test::umgebungSetzen("USERPROFILE", heim);
+    test::umgebungSetzen("HOME", ordner.unter("woanders"));
+    std::error_code code;
+    std::filesystem::create_symlink(pfadAusUtf8(spiel + "ats.jsonl"),
+                                    pfadAusUtf8(ordner.unter("verweis.csv")), code);
+    const bool verweise = !code;
+    std::filesystem::create_symlink(pfadAusUtf8(spiel + "neu.csv"),
+                                    pfadAusUtf8(ordner.unter("insleere.csv")), code);
+    const struct {
+        const char* befehl;
+        std::string eingabe, ausgabe, betroffen;
+        bool mitVerweis;
+    } faelle[] = {
+        {"csv", spiel + "ets2.jsonl", spiel + "ats.jsonl", spiel + "ats.jsonl", false},
+        {"csv", journal, spiel + ".." + t + "spiel" + t + "ats.jsonl", spiel + "ats.jsonl", false},
+        {"html", journal, spiel + "neu.html", spiel + "neu.html", false},
+        {"csv", journal, ordner.unter("kopie.txt"), ordner.unter("kopie.txt"), false},
+        {"csv", journal, ordner.unter("verweis.csv"), spiel + "ats.jsonl", true},
+        {"html", journal, ordner.unter("insleere.csv"), spiel + "neu.csv", true},
+    };
+    for (const auto& fall : faelle) {
+        if (fall.mitVerweis && !verweise) continue;
+        SCOPED_TRACE(fall.ausgabe);
+        const bool gabEs = std::filesystem::exists(pfadAusUtf8(fall.betroffen));
+        const Lauf lauf = ausfuehren({fall.befehl, fall.eingabe, "-o", fall.ausgabe});
+        EXPECT_EQ(lauf.rueckgabe, 2);
+        EXPECT_TRUE(enthaelt(lauf.fehler,
+                             "wird nicht ueberschrieben, denn fahrtenbuch schreibt "
+                             "nie in ein Fahrtenbuch"))
+            << lauf.fehler;
+        if (gabEs) {
+            EXPECT_EQ(dateiLesen(fall.betroffen), inhalt);
+        } else {
+            EXPECT_FALSE(std::filesystem::exists(pfadAusUtf8(fall.betroffen)));
+        }
+    }
+    // Eine andere vorhandene Datei ersetzt -o wie bisher.
+    test::dateiSchreiben(ordner.unter("alt.csv"), "angenommen,von\r\n");
+    EXPECT_EQ(ausfuehren({"csv", journal, "-o", ordner.unter("alt.csv")}).rueckgabe, 0);
+    EXPECT_EQ(dateiLesen(ordner.unter("alt.csv")).rfind(csvKopf(), 0), 0u);
 }
 
 TEST_F(Befehle, CsvEinesAbgelehntenFahrtenbuchsNurAufVerlangen) {
@@ -354,6 +434,37 @@ TEST_F(Befehle, TabelleUndUtc) {
     // Die CSV fuer Skripte bleibt, wie das Fahrtenbuch es schreibt.
     EXPECT_TRUE(
         enthaelt(ausfuehren({"csv", journal}).aus, "\r\n2026-01-01T08:00:00Z,Hamburg,Wien,"));
+}
+
+// Ein Puffer, der nichts annimmt, wie eine volle Platte.
+class VollerPuffer final : public std::streambuf {
+  protected:
+    int overflow(int) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(Befehle, NichtGeschriebeneAusgabeIstRueckgabeDrei) {
+    for (const char* befehl : {"pruefen", "bericht", "csv"}) {
+        SCOPED_TRACE(befehl);
+        const char* argv[] = {"fahrtenbuch", befehl, journal.c_str()};
+        VollerPuffer voll;
+        std::ostream aus(&voll);
+        std::ostringstream fehler;
+        EXPECT_EQ(fahrtenbuchAusfuehren(3, argv, aus, fehler), 3);
+        EXPECT_TRUE(enthaelt(fehler.str(), "Die Standardausgabe laesst sich nicht schreiben"))
+            << fehler.str();
+    }
+    const Lauf ohneOrdner = ausfuehren({"csv", journal, "-o", ordner.unter("fehlt/x.csv")});
+    EXPECT_EQ(ohneOrdner.rueckgabe, 3);
+    EXPECT_TRUE(enthaelt(ohneOrdner.fehler, "laesst sich nicht schreiben")) << ohneOrdner.fehler;
+    // Das Programm selbst: erst das Leeren von stdout am Ende scheitert an /dev/full.
+    if (std::filesystem::exists("/dev/full")) {
+        for (const char* befehl : {"bericht", "csv"}) {
+            EXPECT_EQ(test::programmAusfuehren({FUHRLOG_FAHRTENBUCH, befehl, journal}, "/dev/full"),
+                      3)
+                << befehl;
+        }
+    }
 }
 
 TEST_F(Befehle, PruefenErkenntZweiAneinandergehaengteFahrtenbuecher) {
@@ -463,9 +574,18 @@ TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
          "fahrtenbuch: unbekannter Befehl \"fahren\". Befehle: pruefen, bericht, csv, html, "
          "hilfe."},
         {{"hilfe", "fahren"}, "unbekannter Befehl \"fahren\"."},
-        {{"--gibts"}, "Unerwartete Angabe: --gibts."},
-        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe"},
-        {{"bericht", "a", "b"}, "Unerwartete Angabe: b"},
+        {{"hilfe", "pruefn"}, "unbekannter Befehl \"pruefn\". Gemeint ist wohl \"pruefen\"."},
+        {{"berict", "x.jsonl"},
+         "fahrtenbuch: unbekannter Befehl \"berict\". Gemeint ist wohl \"bericht\". Befehle: "},
+        {{"--gibts"}, "Unbekannte Option \"--gibts\". Hilfe: fahrtenbuch --help\n"},
+        {{"bericht", "-o", "x.txt"},
+         "fahrtenbuch: Der Befehl bericht kennt die Option \"-o\" nicht. Hilfe: fahrtenbuch "
+         "bericht --help\n"},
+        {{"html", "-o"},
+         "fahrtenbuch: Nach -o/--ausgabe fehlt der Wert DATEI. Hilfe: fahrtenbuch "
+         "html --help\n"},
+        {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe. Hilfe: fahrtenbuch html --help\n"},
+        {{"bericht", "a", "b"}, "Unerwartete Angabe: b. Hilfe: fahrtenbuch bericht --help\n"},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf = ausfuehren(fall.argumente);
@@ -547,6 +667,18 @@ TEST_F(OhneBefehl, BerichtAllerFahrtenbuecherAmFestenOrtImBrowser) {
         << doppelklick.aus;
     EXPECT_EQ(arbeitsplatz.gewartet, 1);
     EXPECT_TRUE(enthaelt(doppelklick.aus, "Zum Schliessen eine Taste druecken."));
+}
+
+TEST_F(OhneBefehl, BerichtUeberschreibtKeinFahrtenbuch) {
+    std::filesystem::create_directories(spiel);
+    test::dateiSchreiben(spiel + "ets2.jsonl", inhalt);
+    test::dateiSchreiben(ziel, inhalt);
+    const Lauf lauf = starten();
+    EXPECT_EQ(lauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "beginnt mit einem Datensatz eines Fahrtenbuchs"))
+        << lauf.fehler;
+    EXPECT_EQ(dateiLesen(ziel), inhalt);
+    EXPECT_TRUE(arbeitsplatz.gezeigt.empty());
 }
 
 TEST_F(OhneBefehl, AbgelehntesFahrtenbuchImBerichtMarkiert) {

@@ -45,12 +45,27 @@ TEST(Csv, FelderNachRfc4180) {
     EXPECT_EQ(csvFeld("sagt \"hallo\""), "\"sagt \"\"hallo\"\"\"");
     EXPECT_EQ(csvFeld("zwei\r\nZeilen"), "\"zwei\r\nZeilen\"");
     EXPECT_EQ(csvFeld("M\xc3\xbcnchen"), "M\xc3\xbcnchen");
-    // Was wie eine Formel beginnt, bleibt in der Tabelle Text.
-    EXPECT_EQ(csvFeld("=HYPERLINK(\"x\")"), "\"'=HYPERLINK(\"\"x\"\")\"");
-    EXPECT_EQ(csvFeld("+49"), "'+49");
-    EXPECT_EQ(csvFeld("-Ort"), "'-Ort");
-    EXPECT_EQ(csvFeld("@summe"), "'@summe");
-    EXPECT_EQ(csvFeld("Ort=1"), "Ort=1");
+}
+
+// Was wie eine Formel beginnt, bleibt nur in der Tabelle Text; die CSV fuer Skripte traegt jeden
+// Wert genau, sonst liesse sich "'-5+3" nicht von einem echten Namen unterscheiden.
+TEST(Csv, FormelschutzNurInDerTabelle) {
+    const struct {
+        const char* wert;
+        const char* skript;
+        const char* tabelle;
+    } faelle[] = {
+        {"=HYPERLINK(\"x\")", "\"=HYPERLINK(\"\"x\"\")\"", "\"'=HYPERLINK(\"\"x\"\")\""},
+        {"-5+3", "-5+3", "'-5+3"},
+        {"+49", "+49", "'+49"},
+        {"@summe", "@summe", "'@summe"},
+        {"'Ort", "'Ort", "'Ort"},
+        {"Ort=1", "Ort=1", "Ort=1"},
+    };
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(csvFeld(fall.wert), fall.skript) << fall.wert;
+        EXPECT_EQ(tabellenFeld(fall.wert), fall.tabelle) << fall.wert;
+    }
 }
 
 TEST(Csv, ZeileJeFahrtMitAllenSpalten) {
