@@ -8,6 +8,7 @@
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fuhrlog_fassung.h"
+#include "protokoll/plattform.h"
 
 namespace fuhrlog {
 
@@ -17,6 +18,17 @@ int fahrtenbuchAusfuehren(int argc, const char* const* argv, std::ostream& aus,
 }
 
 namespace {
+
+// Eine Datei auf fahrtenbuch.exe gezogen (oder "Oeffnen mit") ruft es mit ihrem Pfad als einziger
+// Angabe: gemeint ist ihr Bericht, wie ohne Befehl. Ein Befehl oder eine Option geht immer vor.
+bool gezogeneDatei(int argc, const char* const* argv, const CLI::App& app) {
+    if (argc != 2 || argv[1][0] == '-') return false;
+    const std::string angabe = argv[1];
+    for (const CLI::App* befehl : app.get_subcommands({})) {
+        if (befehl->get_name() == angabe) return false;
+    }
+    return systemPlattform().gibtEs(angabe) && !systemPlattform().istOrdner(angabe);
+}
 
 int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::ostream& fehler,
                      Arbeitsplatz& arbeitsplatz) {
@@ -77,6 +89,7 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     std::string hilfeZu;
     hilfe->add_option("BEFEHL", hilfeZu, "Befehl")->type_name("")->group("Angaben");
 
+    if (gezogeneDatei(argc, argv, app)) return ohneBefehl(aus, fehler, arbeitsplatz, {argv[1]});
     try {
         app.parse(argc, argv);
     } catch (const CLI::Success& hilfeOderFassung) {

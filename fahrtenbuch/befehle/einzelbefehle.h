@@ -45,7 +45,9 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
                    std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler);
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht im Browser, das Fenster bleibt
-// offen, bis jemand es gelesen hat.
-int ohneBefehl(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz);
+// offen, bis jemand es gelesen hat. Ohne dateien ueber die ueblichen Fahrtenbuecher, sonst ueber
+// diese (eine auf das Programm gezogene Datei).
+int ohneBefehl(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz,
+               const std::vector<std::string>& dateien = {});
 
 }  // namespace fuhrlog

@@ -22,15 +22,16 @@ std::string berichtsOrt() {
 
 // Der HTML-Bericht aller gefundenen Fahrtenbuecher an einem festen Ort, der Browser zeigt ihn.
 // Der Ordner .fuhrlog besteht schon, denn die Fahrtenbuecher liegen darin.
-int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz,
+                  const std::vector<std::string>& dateien) {
     const std::vector<std::string> ueblich = ueblicheFahrtenbuecher();
     const std::string ziel = berichtsOrt();
     if (ueblich.empty() || ziel.empty()) {
         fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
         return kNichtLesbar;
     }
-    std::vector<std::string> pfade;
-    for (const std::string& pfad : ueblich) {
+    std::vector<std::string> pfade = dateien;
+    for (const std::string& pfad : dateien.empty() ? ueblich : std::vector<std::string>{}) {
         if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
     }
     if (pfade.empty()) {
@@ -61,9 +62,10 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
 }
 
 // Auch ein Fehler muss nach einem Doppelklick lesbar bleiben: hier gefangen, nicht erst in main.
-int berichtOhneAbbruch(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
+int berichtOhneAbbruch(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz,
+                       const std::vector<std::string>& dateien) {
     try {
-        return berichtZeigen(aus, fehler, arbeitsplatz);
+        return berichtZeigen(aus, fehler, arbeitsplatz, dateien);
     } catch (const std::bad_alloc&) {
         fehler << "fahrtenbuch: Zu wenig Speicher fuer diese Datei.\n";
     } catch (const std::exception& unerwartet) {
@@ -82,8 +84,10 @@ int fensterOffenHalten(int ergebnis, std::ostream& aus, Arbeitsplatz& arbeitspla
 
 }  // namespace
 
-int ohneBefehl(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz) {
-    return fensterOffenHalten(berichtOhneAbbruch(aus, fehler, arbeitsplatz), aus, arbeitsplatz);
+int ohneBefehl(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeitsplatz,
+               const std::vector<std::string>& dateien) {
+    return fensterOffenHalten(berichtOhneAbbruch(aus, fehler, arbeitsplatz, dateien), aus,
+                              arbeitsplatz);
 }
 
 }  // namespace fuhrlog

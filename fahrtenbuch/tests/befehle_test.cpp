@@ -703,6 +703,28 @@ TEST_F(OhneBefehl, UnerwarteterFehlerBleibtNachDoppelklickLesbar) {
     EXPECT_EQ(arbeitsplatz.gewartet, 1);
 }
 
+// Auf fahrtenbuch.exe gezogen: der Bericht dieser einen Datei, wie ohne Befehl, und das Fenster
+// bleibt offen. Ein Befehl gleichen Namens geht vor, eine fehlende Datei bleibt ein Aufruffehler.
+TEST_F(OhneBefehl, GezogeneDateiZeigtIhrenBericht) {
+    const std::string gezogen = ordner.unter("kopie von ets2.jsonl");
+    test::dateiSchreiben(gezogen, inhalt);
+    std::filesystem::create_directories(spiel);
+    arbeitsplatz.konsole = true;
+    const char* argv[] = {"fahrtenbuch", gezogen.c_str()};
+    std::ostringstream aus, fehler;
+    EXPECT_EQ(fahrtenbuchAusfuehren(2, argv, aus, fehler, arbeitsplatz), 0) << fehler.str();
+    EXPECT_TRUE(enthaelt(dateiLesen(ziel), "kopie von ets2.jsonl"));
+    EXPECT_EQ(arbeitsplatz.gezeigt, std::vector<std::string>{ziel});
+    EXPECT_EQ(arbeitsplatz.gewartet, 1);
+
+    const std::string fehlt = ordner.unter("fehlt.jsonl");
+    const char* falsch[] = {"fahrtenbuch", fehlt.c_str()};
+    std::ostringstream aus2, fehler2;
+    EXPECT_EQ(fahrtenbuchAusfuehren(2, falsch, aus2, fehler2, arbeitsplatz), 2);
+    EXPECT_TRUE(enthaelt(fehler2.str(), "unbekannter Befehl")) << fehler2.str();
+    EXPECT_EQ(arbeitsplatz.gezeigt.size(), 1u);
+}
+
 TEST_F(OhneBefehl, NichtsGefundenSagtWoGesuchtWurde) {
     arbeitsplatz.konsole = true;
     const Lauf lauf = starten();
