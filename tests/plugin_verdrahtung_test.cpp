@@ -37,57 +37,44 @@ TEST_F(Verdrahtung, MeldetGenauDieBeidenErfassungenAn) {
     EXPECT_TRUE(protokoll.offen());
 }
 
-TEST_F(Verdrahtung, AuftragsdatenAbgelehntFragtEreignis6NichtMehr) {
-    wirt.anmeldungAblehnen(scs::kEreignisKonfiguration);
-    EXPECT_EQ(init(), scs::kAllgemeinerFehler);
-    EXPECT_EQ(
-        wirt.verlauf,
-        (std::vector<std::string>{
-            "anmelden 5", "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}));
-    EXPECT_FALSE(protokoll.offen());
-    EXPECT_FALSE(laeuft);
-}
+// Abgelehnt mit einem Ergebnis oder mit einer C++-Ausnahme (dann wirft auch die Abmeldung): erst
+// die Meldung, dann das Abmelden von 5, dann das Schliessen; nach 5 wird 6 nicht mehr gefragt.
+struct Ablehnung {
+    scs::EreignisId ereignis;
+    bool wirft;
+};
 
-TEST_F(Verdrahtung, SpielgeschehenAbgelehntErstMeldungDannAbmeldenDannSchliessen) {
-    wirt.anmeldungAblehnen(scs::kEreignisSpielgeschehen);
+class VerdrahtungAbgelehnt : public Verdrahtung, public ::testing::WithParamInterface<Ablehnung> {};
+
+TEST_P(VerdrahtungAbgelehnt, ErstMeldungDannAbmeldenDannSchliessen) {
+    const Ablehnung fall = GetParam();
+    if (fall.wirft) {
+        wirt.anmeldungWerfen(fall.ereignis);
+        wirt.abmeldungWirft = true;
+    } else {
+        wirt.anmeldungAblehnen(fall.ereignis);
+    }
     EXPECT_EQ(init(), scs::kAllgemeinerFehler);
-    EXPECT_EQ(wirt.verlauf,
-              (std::vector<std::string>{
+    const std::vector<std::string> erwartet =
+        fall.ereignis == scs::kEreignisKonfiguration
+            ? std::vector<std::string>{"anmelden 5",
+                                       "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten "
+                                       "schlug fehl."}
+            : std::vector<std::string>{
                   "anmelden 5", "anmelden 6",
                   "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.",
-                  "abmelden 5 bei offenem Fahrtenbuch"}));
+                  "abmelden 5 bei offenem Fahrtenbuch"};
+    EXPECT_EQ(wirt.verlauf, erwartet);
     EXPECT_FALSE(protokoll.offen());
     EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr);
     EXPECT_FALSE(laeuft);
 }
 
-// Ein Spiel, dessen Anmeldung eine C++-Ausnahme wirft, lehnt ab: dieselbe Meldung, dasselbe
-// Aufraeumen, auch wenn die Abmeldung ebenfalls wirft, und Init kehrt mit seinem Code zurueck.
-TEST_F(Verdrahtung, WerfendeAnmeldungFuerAuftragsdatenGiltAlsAbgelehnt) {
-    wirt.anmeldungWerfen(scs::kEreignisKonfiguration);
-    wirt.abmeldungWirft = true;
-    EXPECT_EQ(init(), scs::kAllgemeinerFehler);
-    EXPECT_EQ(
-        wirt.verlauf,
-        (std::vector<std::string>{
-            "anmelden 5", "log 2 fuhrlog: Die Anmeldung fuer die Auftragsdaten schlug fehl."}));
-    EXPECT_FALSE(protokoll.offen());
-    EXPECT_FALSE(laeuft);
-}
-
-TEST_F(Verdrahtung, WerfendeAnmeldungFuerSpielgeschehenGiltAlsAbgelehnt) {
-    wirt.anmeldungWerfen(scs::kEreignisSpielgeschehen);
-    wirt.abmeldungWirft = true;
-    EXPECT_EQ(init(), scs::kAllgemeinerFehler);
-    EXPECT_EQ(wirt.verlauf,
-              (std::vector<std::string>{
-                  "anmelden 5", "anmelden 6",
-                  "log 2 fuhrlog: Die Anmeldung fuer Ablieferung und Abbruch schlug fehl.",
-                  "abmelden 5 bei offenem Fahrtenbuch"}));
-    EXPECT_FALSE(protokoll.offen());
-    EXPECT_EQ(wirt.rueckruf(scs::kEreignisKonfiguration), nullptr);
-    EXPECT_FALSE(laeuft);
-}
+INSTANTIATE_TEST_SUITE_P(ErgebnisOderAusnahme, VerdrahtungAbgelehnt,
+                         ::testing::Values(Ablehnung{scs::kEreignisKonfiguration, false},
+                                           Ablehnung{scs::kEreignisSpielgeschehen, false},
+                                           Ablehnung{scs::kEreignisKonfiguration, true},
+                                           Ablehnung{scs::kEreignisSpielgeschehen, true}));
 
 TEST_F(Verdrahtung, WirtOhneAnmeldefunktionGiltAlsAbgelehnt) {
     scs::InitSatz satz = wirt.satz("eut2", 0x1000e);
