@@ -326,7 +326,9 @@ def kopieHerstellen(quelle):
 
 def presetsBauen(quelle, presets, protokoll):
     for preset in presets:
-        rc, aus = ausfuehren(["cmake", "--preset", preset], quelle, protokoll)
+        # Ohne -Werror: gefragt ist, ob ein Test den Fehler faengt, nicht der Compiler.
+        rc, aus = ausfuehren(["cmake", "--preset", preset, "-DFUHRLOG_WERROR=OFF"], quelle,
+                             protokoll)
         if rc == 0:
             rc, aus = ausfuehren(["cmake", "--build", "--preset", preset], quelle, protokoll)
         if rc != 0:
@@ -347,9 +349,10 @@ def main():
     argumente = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     argumente.add_argument("--nur", help="nur Mutationen, deren Bereich oder Datei dies enthaelt")
     argumente.add_argument("--liste", action="store_true", help="nur die Liste zeigen")
+    argumente.add_argument("--ab", type=int, default=1, help="erst ab dieser Nummer der Liste")
     optionen = argumente.parse_args()
 
-    auswahl = [m for m in MUTATIONEN
+    auswahl = [m for m in MUTATIONEN[optionen.ab - 1:]
                if not optionen.nur or optionen.nur in m[0] or optionen.nur in m[1]]
     if optionen.liste:
         for bereich, datei, vorher, nachher, presets in auswahl:
@@ -369,7 +372,7 @@ def main():
         return 2
 
     zeilen = []
-    for nummer, (bereich, datei, vorher, nachher, presets) in enumerate(auswahl, 1):
+    for nummer, (bereich, datei, vorher, nachher, presets) in enumerate(auswahl, optionen.ab):
         pfad = os.path.join(quelle, datei)
         with open(pfad, encoding="utf-8") as f:
             original = f.read()
@@ -392,7 +395,7 @@ def main():
         gefangen = bool(gescheitert)
         kurz = vorher.strip().splitlines()[0].strip()[:56]
         zeilen.append((bereich, datei, kurz, gefangen, gescheitert[:2]))
-        print(f"[{nummer}/{len(auswahl)}] {'gefangen ' if gefangen else 'ENTKOMMEN'} "
+        print(f"[{nummer}/{len(MUTATIONEN)}] {'gefangen ' if gefangen else 'ENTKOMMEN'} "
               f"{bereich}: {datei}: {kurz} ({time.monotonic() - anfang:.0f} s)"
               + (f" <- {', '.join(gescheitert[:2])}" if gefangen else ""), flush=True)
     presetsBauen(quelle, alle, protokoll)
