@@ -60,7 +60,8 @@ scs::Ergebnis TestWirt::anmelden(scs::EreignisId ereignis, scs::EreignisRueckruf
     w.verlauf.push_back("anmelden " + std::to_string(ereignis) +
                         (kontext != nullptr ? " mit Kontext" : ""));
     if (w.werfend_.count(ereignis) != 0) throw std::runtime_error("Anmeldung des Wirts");
-    if (w.abgelehnt_.count(ereignis) != 0) return scs::kAllgemeinerFehler;
+    if (const auto ablehnung = w.abgelehnt_.find(ereignis); ablehnung != w.abgelehnt_.end())
+        return ablehnung->second;
     w.angemeldet_[ereignis] = rueckruf;
     return scs::kErfolg;
 }

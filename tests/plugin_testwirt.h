@@ -37,7 +37,11 @@ class TestWirt {
     // Init-Satz mit Log-, Anmelde- und Abmeldefunktion dieses Wirts.
     scs::InitSatz satz(const char* spielId, std::uint32_t spielFassung) const;
 
-    void anmeldungAblehnen(scs::EreignisId ereignis) { abgelehnt_.insert(ereignis); }
+    // Das Spiel nennt nur 0 Erfolg; jedes andere Ergebnis lehnt ab, auch ein positives.
+    void anmeldungAblehnen(scs::EreignisId ereignis,
+                           scs::Ergebnis ergebnis = scs::kAllgemeinerFehler) {
+        abgelehnt_[ereignis] = ergebnis;
+    }
     // Ein Wirt, dessen Funktionen C++-Ausnahmen durch das Plug-in werfen (nach dem Eintrag in
     // verlauf): eine Anmeldung fuer dieses Ereignis, jede Abmeldung, jede Log-Zeile.
     void anmeldungWerfen(scs::EreignisId ereignis) { werfend_.insert(ereignis); }
@@ -62,7 +66,7 @@ class TestWirt {
                                   void* kontext);
     static scs::Ergebnis abmelden(scs::EreignisId ereignis);
 
-    std::set<scs::EreignisId> abgelehnt_;
+    std::map<scs::EreignisId, scs::Ergebnis> abgelehnt_;
     std::set<scs::EreignisId> werfend_;
     std::map<scs::EreignisId, scs::EreignisRueckruf> angemeldet_;
 };

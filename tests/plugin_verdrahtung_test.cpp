@@ -42,6 +42,7 @@ TEST_F(Verdrahtung, MeldetGenauDieBeidenErfassungenAn) {
 struct Ablehnung {
     scs::EreignisId ereignis;
     bool wirft;
+    scs::Ergebnis ergebnis = scs::kAllgemeinerFehler;
 };
 
 class VerdrahtungAbgelehnt : public Verdrahtung, public ::testing::WithParamInterface<Ablehnung> {};
@@ -52,7 +53,7 @@ TEST_P(VerdrahtungAbgelehnt, ErstMeldungDannAbmeldenDannSchliessen) {
         wirt.anmeldungWerfen(fall.ereignis);
         wirt.abmeldungWirft = true;
     } else {
-        wirt.anmeldungAblehnen(fall.ereignis);
+        wirt.anmeldungAblehnen(fall.ereignis, fall.ergebnis);
     }
     EXPECT_EQ(init(), scs::kAllgemeinerFehler);
     const std::vector<std::string> erwartet =
@@ -74,7 +75,9 @@ INSTANTIATE_TEST_SUITE_P(ErgebnisOderAusnahme, VerdrahtungAbgelehnt,
                          ::testing::Values(Ablehnung{scs::kEreignisKonfiguration, false},
                                            Ablehnung{scs::kEreignisSpielgeschehen, false},
                                            Ablehnung{scs::kEreignisKonfiguration, true},
-                                           Ablehnung{scs::kEreignisSpielgeschehen, true}));
+                                           Ablehnung{scs::kEreignisSpielgeschehen, true},
+                                           Ablehnung{scs::kEreignisKonfiguration, false, 1},
+                                           Ablehnung{scs::kEreignisSpielgeschehen, false, 1}));
 
 TEST_F(Verdrahtung, WirtOhneAnmeldefunktionGiltAlsAbgelehnt) {
     scs::InitSatz satz = wirt.satz("eut2", 0x1000e);

@@ -84,6 +84,53 @@ TEST(Statistik, ZaehltAusgaengeUndSummiertAblieferungen) {
     EXPECT_EQ(z.ladungen[0].anzahl, 3u);
 }
 
+TEST(Statistik, AbbruchOhneAuftragZaehltFuerSich) {
+    Statistik statistik;
+    Fahrt abbruch = fahrt("", "", "", "", Ausgang::abgebrochen, "2026-03-01T00:00:00Z");
+    abbruch.mitAuftrag = false;
+    statistik.aufnehmen(abbruch);
+    statistik.aufnehmen(
+        fahrt("A", "B", "C", "2026-03-02T00:00:00Z", Ausgang::abgebrochen, "2026-03-03T00:00:00Z"));
+    const Summen& g = statistik.ergebnis().gesamt;
+    EXPECT_EQ(g.abgebrochen, 2u);
+    EXPECT_EQ(g.abbruecheOhneAuftrag, 1u);
+    EXPECT_EQ(g.angenommen, 1u);
+}
+
+// Der schnelle Vergleich mit dem zuletzt gesehenen Tag gilt nur fuer eine gueltige Uhrzeit; eine
+// ungueltige am selben Tag gehoert in den unbekannten Monat.
+TEST(Statistik, UngueltigeUhrzeitAmBekanntenTagIstUnbekannt) {
+    for (const char* falsch :
+         {"2026-03-14T08:15:61Z", "2026-03-14T08:15:99Z", "2026-03-14T08:60:00Z",
+          "2026-03-14T24:00:00Z", "2026-03-14T08:15:3xZ"}) {
+        Statistik statistik;
+        statistik.aufnehmen(fahrt("A", "B", "C", "2026-03-14T08:00:00Z", Ausgang::offen));
+        statistik.aufnehmen(fahrt("A", "B", "C", falsch, Ausgang::offen));
+        const Zusammenfassung z = statistik.ergebnis();
+        ASSERT_EQ(z.monate.size(), 2u) << falsch;
+        EXPECT_EQ(z.monate[0].monat, "2026-03") << falsch;
+        EXPECT_EQ(z.monate[1].monat, "unbekannt") << falsch;
+    }
+}
+
+// Das Spiel ist, was vor dem "/" der Karte steht: "atsx" ist ein anderes als "ats".
+TEST(Statistik, SpielNurBeiGleicherKennungVorDemSchraegstrich) {
+    const struct {
+        const char* zweite;
+        const char* spiel;
+    } faelle[] = {{"ats/1.50", "ats"}, {"ats", "ats"}, {"atsx/1.50", ""}, {"eut2/1.50", ""}};
+    for (const auto& fall : faelle) {
+        Statistik statistik;
+        Fahrt erste = fahrt("A", "B", "C", "2026-03-14T08:00:00Z", Ausgang::offen);
+        erste.karte = "ats/1.49";
+        Fahrt zweite = erste;
+        zweite.karte = fall.zweite;
+        statistik.aufnehmen(erste);
+        statistik.aufnehmen(zweite);
+        EXPECT_EQ(statistik.ergebnis().spiel, fall.spiel) << fall.zweite;
+    }
+}
+
 TEST(Statistik, RanglisteHoechstensFuenfBeiGleichstandNachNamen) {
     Statistik statistik;
     for (const char* ladung : {"F", "E", "D", "C", "B", "A", "A"}) {
