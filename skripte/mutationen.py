@@ -292,7 +292,7 @@ MUTATIONEN = [
      "char __wrap___libc_single_threaded = 0;", "char __wrap___libc_single_threaded = 1;",
      "linux"),
     ("glibc", "plugin/glibc_fassungen.cpp",
-     "    return __xstat(kStatFassung, pfad, info);", "    return __xstat(0, pfad, info);", "linux"),
+     "    return __xstat(kStatFassung, pfad, info);", "    return __xstat(3, pfad, info);", "linux"),
     ("glibc", "plugin/CMakeLists.txt",
      "-static-libstdc++ -shared-libgcc", "-static-libstdc++ -static-libgcc", "linux"),
     # Kind aus fork
