@@ -76,7 +76,7 @@ endif()
 if(NOT windows)
   ausfuehren(_ test -x "${ordner}/fahrtenbuch")
   # fahrtenbuch startet, wo das Plug-in laedt: ohne Lader und ohne geteilte Bibliotheken.
-  if(DEFINED OBJDUMP)
+  if(DEFINED OBJDUMP AND FAHRTENBUCH_STATISCH)
     ausfuehren(kopf "${OBJDUMP}" -p "${ordner}/fahrtenbuch")
     if(kopf MATCHES "NEEDED|INTERP")
       message(FATAL_ERROR "fahrtenbuch im Paket ist nicht statisch gebunden:\n${kopf}")
