@@ -1,10 +1,11 @@
 # Die eine Fassung des Projekts steht in project(VERSION ...); alles andere leitet sich ab:
 # der Text fuer --version und unter Windows die Fassungsressource von DLL und exe.
 set(FUHRLOG_FASSUNG "${PROJECT_VERSION}")
+# Eingebunden als "fassung/fuhrlog_fassung.h": der Ordner ist eine Schicht wie die der Quellen.
 configure_file("${CMAKE_CURRENT_LIST_DIR}/fassung.h.in"
-               "${CMAKE_BINARY_DIR}/fassung/fuhrlog_fassung.h" @ONLY)
+               "${CMAKE_BINARY_DIR}/erzeugt/fassung/fuhrlog_fassung.h" @ONLY)
 add_library(fuhrlog_fassung INTERFACE)
-target_include_directories(fuhrlog_fassung INTERFACE "${CMAKE_BINARY_DIR}/fassung")
+target_include_directories(fuhrlog_fassung INTERFACE "${CMAKE_BINARY_DIR}/erzeugt")
 
 # fuhrlog_fassungsressource(ZIEL ART BESCHREIBUNG): ART ist DLL oder APP. Der Explorer zeigt
 # Beschreibung, Produkt und Fassung unter "Eigenschaften > Details".

@@ -1,22 +1,23 @@
 # Die Ordner sind Schichten: jeder darf nur aus den Ordnern einbinden, die hier hinter ihm
 # stehen, und nur solche, die weiter oben in der Liste schon stehen. So kann keiner wieder
-# hinaufgreifen, und keine zwei binden einander ein. Ausgenommen ist nur die Fassung, die CMake
-# aus project(VERSION) erzeugt (fuhrlog_fassung.h): sie liegt in keinem Ordner der Quellen. Ein
-# Ordner, der hier fehlt, laesst die Pruefung ebenfalls scheitern.
+# hinaufgreifen, und keine zwei binden einander ein. Ein Ordner, der hier fehlt, laesst die
+# Pruefung ebenfalls scheitern.
 #
 # cmake -DQUELLE=<Wurzel> -P schichten_pruefen.cmake
 cmake_minimum_required(VERSION 3.25)
 set(_schichten
+  # Die Fassung, die CMake aus project(VERSION) im Bauordner erzeugt (fassung/fuhrlog_fassung.h).
+  "fassung:"
   # Die selbst deklarierte Schnittstelle des Spiels; Plug-in und Wirt sprechen beide danach.
   "schnittstelle:"
   "ablage:"
   "protokoll:"
   "erfassung:schnittstelle,protokoll"
   "plugin:schnittstelle,erfassung,ablage,protokoll"
-  "wirt:schnittstelle,protokoll"
+  "wirt:fassung,schnittstelle,protokoll"
   "fahrtenbuch/kern:protokoll"
   "fahrtenbuch/darstellung:fahrtenbuch/kern,ablage,protokoll"
-  "fahrtenbuch/befehle:fahrtenbuch/darstellung,fahrtenbuch/kern,ablage,protokoll"
+  "fahrtenbuch/befehle:fassung,fahrtenbuch/darstellung,fahrtenbuch/kern,ablage,protokoll"
   "fahrtenbuch:fahrtenbuch/befehle"
   # Ab hier Tests, Fuzz-Ziele und Messungen; kein Ordner darueber bindet sie ein.
   "tests/hilfen:protokoll"
@@ -28,7 +29,6 @@ set(_schichten
   "fahrtenbuch/tests:tests/hilfen,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
   "fahrtenbuch/benchmark:fahrtenbuch/tests,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
 )
-set(_ausnahme "fuhrlog_fassung.h")
 
 set(_fehler "")
 set(_bekannt "")
@@ -66,7 +66,7 @@ foreach(_datei IN LISTS _quellen)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" _ziel "${_zeile}")
     get_filename_component(_zielordner "${_ziel}" DIRECTORY)
     math(EXPR _gezaehlt "${_gezaehlt} + 1")
-    if(_ziel IN_LIST _ausnahme OR _zielordner STREQUAL _ordner)
+    if(_zielordner STREQUAL _ordner)
       continue()
     endif()
     if(NOT _zielordner IN_LIST "_darf_${_ordner}")

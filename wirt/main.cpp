@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fuhrlog_fassung.h"
+#include "fassung/fuhrlog_fassung.h"
 #include "wirt/bibliothek.h"
 #include "wirt/skript.h"
 #include "wirt/wirt.h"

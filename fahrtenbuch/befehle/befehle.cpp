@@ -7,7 +7,7 @@
 #include "fahrtenbuch/befehle/aufruftexte.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
-#include "fuhrlog_fassung.h"
+#include "fassung/fuhrlog_fassung.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {
