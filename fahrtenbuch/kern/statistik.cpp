@@ -59,6 +59,14 @@ void hinzuzaehlen(Summen& ziel, const Summen& teil) {
     ziel.schadenAnzahl += teil.schadenAnzahl;
 }
 
+// monate kommen aufsteigend, also genuegt ein Blick auf das zuletzt begonnene Jahr.
+void jahrHinzuzaehlen(std::vector<Monatszeile>& jahre, const Monatszeile& monat) {
+    const std::string jahr =
+        monat.monat == kUnbekannterMonat ? monat.monat : monat.monat.substr(0, 4);
+    if (jahre.empty() || jahre.back().monat != jahr) jahre.push_back({jahr, {}});
+    hinzuzaehlen(jahre.back().summen, monat.summen);
+}
+
 void auftragZaehlen(Summen& summen, const Fahrt& fahrt) {
     ++summen.angenommen;
     if (fahrt.ausgang == Ausgang::offen) ++summen.offen;
@@ -202,6 +210,7 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
               });
     for (const Monatszeile& zeile : zusammenfassung.monate) {
         hinzuzaehlen(zusammenfassung.gesamt, zeile.summen);
+        jahrHinzuzaehlen(zusammenfassung.jahre, zeile);
     }
     zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
     zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);

@@ -59,6 +59,9 @@ struct Zusammenfassung {
     Summen gesamt;
     // Aufsteigend, "unbekannt" zuletzt.
     std::vector<Monatszeile> monate;
+    // Dieselben Summen je Jahr ("JJJJ" in monat), aufsteigend, "unbekannt" zuletzt; fuer lange
+    // Laufbahnen, in denen Monate unlesbar klein werden.
+    std::vector<Monatszeile> jahre;
     // Die haeufigsten zuerst; bei Gleichstand nach Namen.
     std::vector<Rangeintrag> strecken;
     std::vector<Rangeintrag> ladungen;

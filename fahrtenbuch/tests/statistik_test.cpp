@@ -231,5 +231,26 @@ TEST(Statistik, UnbekannterMonatStehtZuletzt) {
     EXPECT_EQ(monate[1].monat, "unbekannt");
 }
 
+TEST(Statistik, JahreSummierenIhreMonateUndUnbekanntBleibtZuletzt) {
+    const FesterVersatz osten(60);
+    Statistik statistik(osten);
+    statistik.aufnehmen(
+        geliefert("2026-03-01T00:00:00Z", "2026-03-02T00:00:00Z", 100, 60, 1000, 0));
+    for (const char* zeit :
+         {"2025-06-01T00:00:00Z", "2025-12-31T23:30:00Z", "2026-02-01T00:00:00Z", "irgendwann"}) {
+        statistik.aufnehmen(fahrt("x", "y", "z", zeit, Ausgang::offen));
+    }
+    const Zusammenfassung z = statistik.ergebnis();
+    std::vector<std::pair<std::string, std::size_t>> jahre;
+    for (const Monatszeile& j : z.jahre) jahre.emplace_back(j.monat, j.summen.angenommen);
+    // 23:30Z am 31.12. ist in UTC+1 schon das neue Jahr.
+    const std::vector<std::pair<std::string, std::size_t>> erwartet = {
+        {"2025", 1}, {"2026", 3}, {"unbekannt", 1}};
+    EXPECT_EQ(jahre, erwartet);
+    std::int64_t erloes = 0;
+    for (const Monatszeile& j : z.jahre) erloes += j.summen.erloesCents;
+    EXPECT_EQ(erloes, z.gesamt.erloesCents);
+}
+
 }  // namespace
 }  // namespace fuhrlog
