@@ -143,7 +143,9 @@ if(windows)
 else()
   # Wie nach dem Auspacken: ohne Befehl der Bericht an seinem festen Ort.
   set(html "${heim}/.fuhrlog/bericht.html")
-  ausfuehren(ohne env -u USERPROFILE "HOME=${heim}" ${programm} ORDNER "${ordner}")
+  # Ohne Arbeitsoberflaeche, sonst oeffnete xdg-open den Bericht im Browser dessen, der prueft.
+  ausfuehren(ohne env -u USERPROFILE -u DISPLAY -u WAYLAND_DISPLAY "HOME=${heim}" ${programm}
+             ORDNER "${ordner}")
   erwarten("${ohne}" "Bericht: ${html}\n")
 endif()
 file(READ "${html}" html_inhalt)
