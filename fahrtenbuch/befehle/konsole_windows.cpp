@@ -1,5 +1,6 @@
 #include "fahrtenbuch/befehle/konsole_windows.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -8,9 +9,10 @@ namespace fuhrlog {
 
 namespace {
 
-// So viel wartet hoechstens auf ein Zeilenende; WriteConsoleW nimmt je Aufruf nicht beliebig
-// viel.
+// So viel wartet hoechstens auf ein Zeilenende.
 constexpr std::size_t kVorrat = 4096;
+// Aeltere Konsolen nehmen je WriteConsoleW nicht beliebig viel (frueher 64 KB Puffer).
+constexpr std::size_t kJeAufruf = 8192;
 
 // Laenge der Folge, die mit diesem Byte beginnt; 0 fuer ein Folgebyte oder ein ungueltiges.
 std::size_t folgenlaenge(unsigned char byte) {
@@ -93,7 +95,7 @@ class KonsolenPuffer final : public std::streambuf {
     bool zurKonsole(std::wstring_view breit) {
         while (!breit.empty()) {
             DWORD geschrieben = 0;
-            const auto anzahl = static_cast<DWORD>(breit.size());
+            const auto anzahl = static_cast<DWORD>(std::min(breit.size(), kJeAufruf));
             if (!schreiben_(konsole_, breit.data(), anzahl, &geschrieben, nullptr)) return false;
             if (geschrieben == 0 || geschrieben > anzahl) return false;
             breit.remove_prefix(geschrieben);

@@ -95,6 +95,22 @@ TEST_F(Konsole, LangeZeileKommtGanzAnAuchWennDieKonsoleWenigNimmt) {
     }
 }
 
+// Viele Zeilen in einem Stueck (eine CSV an der Konsole): alles kommt an, und kein Aufruf ist
+// groesser, als eine aeltere Konsole nimmt.
+TEST_F(Konsole, VieleZeilenInEinemStueckInMaessigenAufrufen) {
+    std::string text;
+    std::wstring breit;
+    for (int i = 0; i < 3000; ++i) {
+        text += kStrecke;
+        breit += kStreckeBreit;
+    }
+    const auto puffer = konsolenPuffer(nullptr, &konsolenProbe);
+    std::ostream strom(puffer.get());
+    strom << text << std::flush;
+    EXPECT_EQ(bildschirm(), breit);
+    for (const std::wstring& aufruf : aufrufe) EXPECT_LE(aufruf.size(), 8192u);
+}
+
 TEST_F(Konsole, ScheiterndesWriteConsoleWLaesstDenStromScheitern) {
     scheitern = true;
     {
