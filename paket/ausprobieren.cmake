@@ -41,6 +41,12 @@ else()
   packen(archiv)
 endif()
 
+# Die Pruefsumme daneben, mit dem Werkzeug eines Spielers unter Linux geprueft.
+get_filename_component(archiv_ordner "${archiv}" DIRECTORY)
+get_filename_component(archiv_name "${archiv}" NAME)
+ausfuehren(summe sha256sum -c "${archiv_name}.sha256" ORDNER "${archiv_ordner}")
+erwarten("${summe}" "^${archiv_name}: OK\n$")
+
 # Auspacken mit den Werkzeugen, die ein Spieler auch hat, nicht mit dem Packer selbst.
 set(leer "${ZIEL}/ausgepackt")
 file(MAKE_DIRECTORY "${leer}")
@@ -143,7 +149,9 @@ if(windows)
 else()
   # Wie nach dem Auspacken: ohne Befehl der Bericht an seinem festen Ort.
   set(html "${heim}/.fuhrlog/bericht.html")
-  ausfuehren(ohne env -u USERPROFILE "HOME=${heim}" ${programm} ORDNER "${ordner}")
+  # Ohne Arbeitsoberflaeche, sonst oeffnete xdg-open den Bericht im Browser dessen, der prueft.
+  ausfuehren(ohne env -u USERPROFILE -u DISPLAY -u WAYLAND_DISPLAY "HOME=${heim}" ${programm}
+             ORDNER "${ordner}")
   erwarten("${ohne}" "Bericht: ${html}\n")
 endif()
 file(READ "${html}" html_inhalt)

@@ -5,7 +5,8 @@
 # Zusammengestellt wird in ARBEIT (Vorgabe ZIEL), das Archiv landet in ZIEL.
 # Windows (PLUGIN endet auf .dll): ZIEL/fuhrlog-FASSUNG-windows-x64.zip, die drei Dateien
 # ohne Ordner, wie "Alle extrahieren" sie erwartet. Linux: ZIEL/fuhrlog-FASSUNG-linux-x64.tar.gz
-# mit einem Ordner desselben Namens.
+# mit einem Ordner desselben Namens. Daneben <Archiv>.sha256 im Format von sha256sum, damit ein
+# Spieler den Download vor dem Ausfuehren pruefen kann (sha256sum -c, certutil -hashfile).
 cmake_minimum_required(VERSION 3.25)
 
 function(packen ergebnis)
@@ -47,6 +48,9 @@ function(packen ergebnis)
   if(NOT _rc EQUAL 0)
     message(FATAL_ERROR "${_archiv} liess sich nicht packen")
   endif()
+  file(SHA256 "${_archiv}" _pruefsumme)
+  get_filename_component(_archiv_name "${_archiv}" NAME)
+  file(WRITE "${_archiv}.sha256" "${_pruefsumme}  ${_archiv_name}\n")
   set(${ergebnis} "${_archiv}" PARENT_SCOPE)
 endfunction()
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installiert aus Debians Paketen, was zum Bauen und Pruefen fehlt; tut nichts, wenn alles da ist.
 # Mit "tabelle" nur, was skripte/tabelle_pruefen.sh dazu braucht: LibreOffice ist gross und
-# langsam zu installieren und gehoert darum nicht zum gewoehnlichen Bau.
+# langsam zu installieren und gehoert darum nicht zum gewoehnlichen Bau. Mit "konsole", was
+# skripte/konsole_wine.sh fuer sein Bildschirmfoto eines Konsolenfensters braucht.
 set -euo pipefail
 
 pakete=(
@@ -21,11 +22,14 @@ pakete=(
 )
 # Die CSV fuer Tabellenkalkulationen in LibreOffice Calc oeffnen und zuruecklesen
 tabelle=(libreoffice-calc-nogui python3)
+# Ein virtueller X-Bildschirm, sein Abzug (xwd) und dessen Wandlung in PNG
+konsole=(xvfb x11-apps netpbm wine64)
 
 case "${1:-}" in
   "") ;;
   tabelle) pakete=("${tabelle[@]}") ;;
-  *) echo "Aufruf: $0 [tabelle]" >&2; exit 2 ;;
+  konsole) pakete=("${konsole[@]}") ;;
+  *) echo "Aufruf: $0 [tabelle | konsole]" >&2; exit 2 ;;
 esac
 
 fehlend=()

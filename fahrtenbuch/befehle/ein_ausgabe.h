@@ -9,7 +9,8 @@
 
 namespace fuhrlog {
 
-// Ausgaben als UTF-8 und ohne Umwandlung der Zeilenenden.
+// Ausgaben als UTF-8 und ohne Umwandlung der Zeilenenden; unter Windows schreiben std::cout und
+// std::cerr, die an einer Konsole haengen, ganze Zeilen breit, sonst erschienen Umlaute falsch.
 void konsoleEinrichten();
 
 // Die Argumente als UTF-8; unter Windows aus der breiten Befehlszeile, nicht aus argv in der

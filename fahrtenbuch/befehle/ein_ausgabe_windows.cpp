@@ -1,24 +1,66 @@
-// Windows: die Konsole bekommt UTF-8, stdout bleibt binaer, damit CSV genau CRLF enthaelt.
-// Befehlszeile und Dateinamen gehen breit, damit jeder Buchstabe ankommt.
+// Windows: eine Konsole bekommt ganze Zeilen als UTF-16, eine Datei oder Leitung die Bytes, binaer,
+// damit CSV genau CRLF enthaelt. Befehlszeile und Dateinamen gehen breit, damit jeder Buchstabe
+// ankommt.
 #include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "fahrtenbuch/befehle/ein_ausgabe.h"
+#include "fahrtenbuch/befehle/konsole_windows.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "protokoll/befehlszeile_windows.h"
 #include "protokoll/breit_windows.h"
 
 namespace fuhrlog {
 
+namespace {
+
+// Haengt den Konsolenpuffer an den Strom und beim Ende des Programms wieder ab, bevor die
+// Standardstroeme selbst zum letzten Mal geleert werden.
+class Umleitung {
+  public:
+    Umleitung(std::ostream& strom, std::unique_ptr<std::streambuf> puffer)
+        : strom_(strom), puffer_(std::move(puffer)), vorher_(strom.rdbuf(puffer_.get())) {}
+    ~Umleitung() {
+        strom_.flush();
+        strom_.rdbuf(vorher_);
+    }
+    Umleitung(const Umleitung&) = delete;
+    Umleitung& operator=(const Umleitung&) = delete;
+
+  private:
+    std::ostream& strom_;
+    std::unique_ptr<std::streambuf> puffer_;
+    std::streambuf* vorher_;
+};
+
+// Nur wenn der Griff eine Konsole ist: in Datei oder Leitung gehen die UTF-8-Bytes unveraendert.
+void anKonsoleHaengen(std::ostream& strom, DWORD welcher, std::optional<Umleitung>& umleitung) {
+    const HANDLE griff = ::GetStdHandle(welcher);
+    DWORD modus = 0;
+    if (griff == nullptr || griff == INVALID_HANDLE_VALUE || !::GetConsoleMode(griff, &modus)) {
+        return;
+    }
+    umleitung.emplace(strom, konsolenPuffer(griff, &::WriteConsoleW));
+}
+
+}  // namespace
+
 void konsoleEinrichten() {
     ::SetConsoleOutputCP(CP_UTF8);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
+    // Erst hier angelegt, also nach den Standardstroemen, und darum vor ihnen abgebaut.
+    static std::optional<Umleitung> ausgabe;
+    static std::optional<Umleitung> fehler;
+    if (!ausgabe) anKonsoleHaengen(std::cout, STD_OUTPUT_HANDLE, ausgabe);
+    if (!fehler) anKonsoleHaengen(std::cerr, STD_ERROR_HANDLE, fehler);
 }
 
 bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
