@@ -90,7 +90,8 @@ ol{{margin:0;padding-left:22px;font-size:14px}}
 details{{border-bottom:1px solid #e3e7eb;padding:4px 0}}
 summary{{cursor:pointer;padding:4px 0;font-size:14px}}
 .klein{{font-size:12px;color:#5a6673}}
-.fahrten td:nth-child(2),.fahrten td:nth-child(3){{text-align:left;white-space:normal;overflow-wrap:anywhere;min-width:7em}}
+.fahrten td:nth-child(2),.fahrten td:nth-child(3){{text-align:left;white-space:normal;overflow-wrap:anywhere;min-width:7.5em}}
+.fahrten td:nth-child(2){{min-width:8em}}
 .fahrten th:nth-child(2),.fahrten th:nth-child(3){{text-align:left}}
 .fahrten th button{{font:inherit;font-weight:bold;background:none;border:0;padding:0;cursor:pointer;color:inherit}}
 .suche{{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin:0 0 8px}}

@@ -6,8 +6,8 @@
       Bericht mit Grenzfaellen und einer mit beiden Spielen: Skript laeuft unter der CSP, ein
       veraendertes Byte haelt es an; Suche, Sortierung, Blaettern; nichts ragt aus seiner Karte,
       auch nicht bei 420 px; boese Namen bleiben Text.
-  html_im_browser.py bild CHROMIUM BERICHT PNG [BREITE]
-      Bildschirmfoto der ganzen Seite.
+  html_im_browser.py bild CHROMIUM BERICHT PNG [BREITE [HOEHE [OBEN]]]
+      Bildschirmfoto der ganzen Seite, mit HOEHE nur so viel ab OBEN (Pixel).
   html_im_browser.py messen CHROMIUM BERICHT
       Groesse, Ladezeit bis das Skript fertig ist, Zeit einer Suche und einer Sortierung.
 """
@@ -107,12 +107,14 @@ class Browser:
             raise RuntimeError(f"{ausdruck}: {ergebnis['exceptionDetails']}")
         return ergebnis["result"].get("value")
 
-    def bild(self, png, breite):
-        hoehe = self.js("document.documentElement.scrollHeight")
+    def bild(self, png, breite, hoehe=None, oben=0):
+        ganz = self.js("document.documentElement.scrollHeight")
         self.senden("Emulation.setDeviceMetricsOverride",
-                    {"width": breite, "height": hoehe, "deviceScaleFactor": 1, "mobile": False},
+                    {"width": breite, "height": ganz, "deviceScaleFactor": 1, "mobile": False},
                     sitzung=True)
-        daten = self.senden("Page.captureScreenshot", {"format": "png"}, sitzung=True)["data"]
+        ausschnitt = {"x": 0, "y": oben, "width": breite, "height": hoehe or ganz, "scale": 1}
+        daten = self.senden("Page.captureScreenshot", {"format": "png", "clip": ausschnitt},
+                            sitzung=True)["data"]
         with open(png, "wb") as datei:
             datei.write(base64.b64decode(daten))
 
@@ -132,7 +134,8 @@ window.ueberstand = function () {
   var zuBreit = [];
   document.querySelectorAll("table, svg, .kacheln, nav, footer").forEach(function (e) {
     var karte = e.closest("section") || document.body;
-    var r = (e.closest(".rollen") || e).getBoundingClientRect();
+    // Die Tabellen der Fahrten passen immer in die Karte, andere duerfen in ihr rollen.
+    var r = (e.matches("table.fahrten") ? e : e.closest(".rollen") || e).getBoundingClientRect();
     if (e.offsetParent !== null && r.right > karte.getBoundingClientRect().right + 0.5)
       zuBreit.push(e.tagName + "." + e.className + " " + r.right);
   });
@@ -263,6 +266,11 @@ def grenzfaelle_pruefen(b, arbeit, bericht, journal):
            "Ein Skript mit anderer Pruefsumme lief")
     pruefe(b.js("document.querySelector('[id$=-liste]').hidden") is False,
            "Ohne Skript fehlt die Tabelle")
+    for breite in (1000, 420):
+        b.laden(falsch, breite)
+        b.js(HILFEN)
+        zuBreit = b.js("ueberstand()")
+        pruefe(not zuBreit, f"Ohne Skript ragt bei {breite} px aus der Karte: {zuBreit}")
     return gelesen
 
 
@@ -311,13 +319,13 @@ def pruefen(chromium, fahrtenbuch, beispiel):
     return 0
 
 
-def bild(chromium, bericht, png, breite=1000):
+def bild(chromium, bericht, png, breite=1000, hoehe=None, oben=0):
     arbeit = tempfile.mkdtemp()
     try:
         b = Browser(chromium, arbeit)
         try:
             b.laden(bericht, breite)
-            b.bild(png, breite)
+            b.bild(png, breite, hoehe, oben)
         finally:
             b.ende()
     finally:
@@ -354,7 +362,7 @@ def messen(chromium, bericht):
 def main(argv):
     if len(argv) == 5 and argv[1] == "pruefen":
         return pruefen(*argv[2:])
-    if len(argv) in (5, 6) and argv[1] == "bild":
+    if 5 <= len(argv) <= 8 and argv[1] == "bild":
         return bild(argv[2], argv[3], argv[4], *(int(a) for a in argv[5:]))
     if len(argv) == 4 and argv[1] == "messen":
         return messen(argv[2], argv[3])
