@@ -280,6 +280,17 @@ void fussAnhaengen(std::string& html, const Berichtsfuss& fuss, const Zeitzone& 
         htmlMaskieren(wann), htmlMaskieren(womit));
 }
 
+void einsetzen(std::string& html, Teilausgabe& t) {
+    std::size_t bis = 0;
+    for (const Teilausgabe::Einschub& e : t.einschuebe) {
+        html.append(t.html, bis, e.stelle - bis);
+        e.daten->anhaengen(html, e.waehrung);
+        bis = e.stelle;
+    }
+    html.append(t.html, bis);
+    std::string().swap(t.html);
+}
+
 }  // namespace
 
 std::string htmlMaskieren(std::string_view text) {
@@ -325,14 +336,12 @@ std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& 
         ausgaben[i].anker = fmt::format("teil{}", i + 1);
         teilAusgeben(ausgaben[i], teile[i], zone);
         groesse += ausgaben[i].html.size();
+        if (teile[i].daten != nullptr) groesse += teile[i].daten->groesse();
     }
     std::string html = kopf();
     html.reserve(html.size() + groesse + 65536);
     inhaltAnhaengen(html, ausgaben);
-    for (Teilausgabe& t : ausgaben) {
-        html += t.html;
-        std::string().swap(t.html);
-    }
+    for (Teilausgabe& t : ausgaben) einsetzen(html, t);
     fussAnhaengen(html, fuss, zone);
     html += "<script>";
     html += fahrtenSkript();

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
 #include <cmath>
 #include <iterator>
 #include <optional>
@@ -12,6 +13,7 @@ namespace fuhrlog {
 namespace {
 
 constexpr std::int64_t kTag = 86400;
+constexpr std::int64_t kWoche = 7 * kTag;
 
 std::int64_t abgerundetGeteilt(std::int64_t zaehler, std::int64_t nenner) {
     const std::int64_t q = zaehler / nenner;
@@ -41,18 +43,38 @@ void kommaAnhaengen(std::string& ziel) {
     ziel += ',';
 }
 
+// Ohne Formatierer: to_chars schreibt die kuerzeste Form, die genau zurueckgelesen wird.
+template <typename Zahl>
+void zahlSchreiben(std::string& ziel, Zahl wert) {
+    char puffer[32];
+    const auto ergebnis = std::to_chars(puffer, puffer + sizeof puffer, wert);
+    ziel.append(puffer, ergebnis.ptr);
+}
+
+// Strecke und Schaden haben fast immer eine Nachkommastelle; dann ist der Dezimaltext mit einer
+// Stelle genau die kuerzeste Form und ohne die allgemeine Suche geschrieben.
+void kommazahlSchreiben(std::string& ziel, double wert) {
+    const double zehntel = std::round(wert * 10);
+    if (std::fabs(wert) >= 1e15 || zehntel / 10 != wert) return zahlSchreiben(ziel, wert);
+    const auto ganz = static_cast<std::int64_t>(zehntel);
+    if (ganz < 0) ziel += '-';
+    const std::uint64_t betrag =
+        ganz < 0 ? 0 - static_cast<std::uint64_t>(ganz) : static_cast<std::uint64_t>(ganz);
+    zahlSchreiben(ziel, betrag / 10);
+    if (betrag % 10 != 0) {
+        ziel += '.';
+        ziel += static_cast<char>('0' + betrag % 10);
+    }
+}
+
 template <typename Zahl>
 void zahlAnhaengen(std::string& ziel, const std::optional<Zahl>& wert) {
     kommaAnhaengen(ziel);
+    // JSON kennt weder unendlich noch NaN.
     if constexpr (std::is_floating_point_v<Zahl>) {
-        // JSON kennt weder unendlich noch NaN.
-        if (wert && std::isfinite(*wert)) {
-            fmt::format_to(std::back_inserter(ziel), "{}", *wert);
-            return;
-        }
+        if (wert && std::isfinite(*wert)) return kommazahlSchreiben(ziel, *wert);
     } else if (wert) {
-        fmt::format_to(std::back_inserter(ziel), "{}", *wert);
-        return;
+        return zahlSchreiben(ziel, *wert);
     }
     ziel += "null";
 }
@@ -100,6 +122,16 @@ void jsonTextAnhaengen(std::string& ziel, std::string_view text) {
 FahrtenDaten::FahrtenDaten(const Zeitzone& zone) : zone_(zone) {}
 
 void FahrtenDaten::fensterSetzen(std::int64_t sekunden) {
+    // Gleich hinter dem Fenster genuegt eine Probe je Woche: Wechsel liegen Monate auseinander,
+    // gleicher Versatz an beiden Enden heisst also keiner dazwischen. Die Zone des Rechners
+    // rechnet hinter 2037 langsam.
+    if (sekunden >= sicherBis_ && sekunden - sicherBis_ < kWoche && sicherBis_ > sicherVon_ + 1) {
+        const std::int64_t ende = sicherBis_ + kWoche - 1;
+        if (std::int64_t{zone_.zerlegen(ende).versatzMinuten} * 60 == versatzSekunden_) {
+            sicherBis_ = ende + 1;
+            return;
+        }
+    }
     const int versatz = zone_.zerlegen(sekunden).versatzMinuten;
     versatzSekunden_ = std::int64_t{versatz} * 60;
     const std::int64_t tag = abgerundetGeteilt(sekunden, kTag) * kTag;
@@ -121,8 +153,7 @@ void FahrtenDaten::zeitAnhaengen(std::string_view zeit) {
         return;
     }
     if (*sekunden < sicherVon_ || *sekunden >= sicherBis_) fensterSetzen(*sekunden);
-    fmt::format_to(std::back_inserter(zeilen_), "{}",
-                   abgerundetGeteilt(*sekunden + versatzSekunden_, 60));
+    zahlSchreiben(zeilen_, abgerundetGeteilt(*sekunden + versatzSekunden_, 60));
 }
 
 void FahrtenDaten::nameAnhaengen(std::string_view name) {
@@ -133,7 +164,7 @@ void FahrtenDaten::nameAnhaengen(std::string_view name) {
             nummern_.emplace(std::string(name), static_cast<std::uint32_t>(namen_.size())).first;
         namen_.emplace_back(name);
     }
-    fmt::format_to(std::back_inserter(zeilen_), "{}", stelle->second);
+    zahlSchreiben(zeilen_, stelle->second);
 }
 
 void FahrtenDaten::aufnehmen(const Fahrt& fahrt) {
@@ -154,11 +185,18 @@ void FahrtenDaten::aufnehmen(const Fahrt& fahrt) {
     zahlAnhaengen(zeilen_, w.fahrzeitMinuten);
     zahlAnhaengen(zeilen_, w.erloesCents);
     zahlAnhaengen(zeilen_, w.schadenProzent);
-    fmt::format_to(std::back_inserter(zeilen_), ",{}]", ergebnisNummer(fahrt));
+    kommaAnhaengen(zeilen_);
+    zahlSchreiben(zeilen_, ergebnisNummer(fahrt));
+    zeilen_ += ']';
+}
+
+std::size_t FahrtenDaten::groesse() const {
+    std::size_t namen = 0;
+    for (const std::string& name : namen_) namen += name.size() + 3;
+    return zeilen_.size() + namen + 256;
 }
 
 void FahrtenDaten::anhaengen(std::string& ziel, std::string_view waehrung) const {
-    ziel.reserve(ziel.size() + zeilen_.size() + 256);
     ziel += "{\"waehrung\":";
     jsonTextAnhaengen(ziel, waehrung);
     ziel += ",\"ergebnisse\":[";

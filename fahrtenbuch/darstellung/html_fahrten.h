@@ -31,6 +31,8 @@ class FahrtenDaten {
     // bei einer Zeit anderer Form; Namen sind Nummern in "namen", null steht fuer fehlt. Das
     // Ergebnis ist der Index in "ergebnisse", plus 4 ohne Auftrag davor.
     void anhaengen(std::string& ziel, std::string_view waehrung) const;
+    // Ungefaehr so viele Bytes haengt anhaengen an.
+    std::size_t groesse() const;
 
   private:
     struct Streuung {

@@ -47,11 +47,11 @@ void fahrtAnhaengen(std::string& html, const Fahrt& f, const Rahmen& r) {
         ausgangKlasse(f.ausgang), htmlMaskieren(ergebnis));
 }
 
-void datenblockAnhaengen(std::string& html, const FahrtenDaten& daten, std::string_view liste,
+void datenblockAnhaengen(Teilausgabe& teil, const FahrtenDaten& daten, std::string_view liste,
                          const Rahmen& r) {
-    html += fmt::format("<script type=\"application/json\" data-fahrten=\"{}\">", liste);
-    daten.anhaengen(html, r.waehrung);
-    html += "</script>\n";
+    teil.html += fmt::format("<script type=\"application/json\" data-fahrten=\"{}\">", liste);
+    teil.einschuebe.push_back({teil.html.size(), &daten, r.waehrung});
+    teil.html += "</script>\n";
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void fahrtenAnhaengen(Teilausgabe& teil, const BerichtsTeil& quelle, const Rahme
     std::string& html = teil.html;
     abschnitt(teil, "fahrten", "Fahrten");
     const std::string liste = teil.anker + "-liste";
-    if (quelle.daten != nullptr) datenblockAnhaengen(html, *quelle.daten, liste, r);
+    if (quelle.daten != nullptr) datenblockAnhaengen(teil, *quelle.daten, liste, r);
     html += fmt::format("<div id=\"{}\">\n<p class=\"klein\">Die neuesten zuerst.", liste);
     if (fahrten.size() < quelle.fahrtenGesamt) {
         html += fmt::format(

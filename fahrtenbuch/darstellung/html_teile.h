@@ -28,6 +28,14 @@ struct Teilausgabe {
     // Anker und Titel der Unterabschnitte, fuer den Inhalt oben.
     std::vector<std::pair<std::string, std::string>> abschnitte;
     std::string html;
+    // Datenbloecke, die erst beim Zusammensetzen an ihre Stelle in html kommen: so wird der
+    // grosse Block nur einmal kopiert.
+    struct Einschub {
+        std::size_t stelle = 0;
+        const FahrtenDaten* daten = nullptr;
+        std::string waehrung;
+    };
+    std::vector<Einschub> einschuebe;
 };
 
 // Schreibt eine Ueberschrift h3 mit Anker und meldet sie im Inhalt an; titel ist schon HTML.

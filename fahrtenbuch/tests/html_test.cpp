@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "fahrtenbuch/darstellung/html_fahrten.h"
@@ -192,6 +193,31 @@ TEST(HtmlDaten, AlleFahrtenMitNamenZeitenUndZahlen) {
     // Jeder Name nur einmal.
     EXPECT_LT(namen.size(), 20u);
     EXPECT_EQ(fahrten.back()[9], 5);
+}
+
+TEST(HtmlDaten, ZahlenKommenGenauUndKurzZurueck) {
+    const UtcZone zone;
+    FahrtenDaten daten(zone);
+    const double werte[] = {0.0,  -0.0,        12.0, 321.5, -7.3,  0.1 + 0.2,
+                            1e-7, 123456789.1, 1e15, 1e300, -2.05, 9007199254740993.0};
+    for (const double wert : werte) {
+        Fahrt f;
+        f.angenommen = "2026-01-01T00:00:00Z";
+        f.ausgang = Ausgang::abgeliefert;
+        f.werte.streckeKm = wert;
+        f.werte.schadenProzent = std::numeric_limits<double>::infinity();
+        daten.aufnehmen(f);
+    }
+    std::string block;
+    daten.anhaengen(block, "");
+    const nlohmann::json json = nlohmann::json::parse(block);
+    for (std::size_t i = 0; i < std::size(werte); ++i) {
+        EXPECT_EQ(json["fahrten"][i][5].get<double>(), werte[i]) << werte[i];
+        EXPECT_TRUE(json["fahrten"][i][8].is_null());
+    }
+    EXPECT_NE(block.find(",321.5,"), std::string::npos);
+    EXPECT_NE(block.find(",-7.3,"), std::string::npos);
+    EXPECT_NE(block.find(",12,"), std::string::npos);
 }
 
 TEST(Html, FahrtenDaneben) {
