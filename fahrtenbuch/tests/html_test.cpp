@@ -275,6 +275,44 @@ TEST(Html, LangeLaufbahnInJahrenDasNeuesteJahrOffen) {
     EXPECT_NE(erster.find("<tr><th>Summe 2030</th>"), std::string_view::npos);
 }
 
+// Je eine abgelieferte Fahrt am 15. der genannten Monate seit Januar 2026 (0 ist Januar 2026).
+std::vector<beispiel::Schritt> fahrtenInMonaten(const std::vector<int>& monate) {
+    std::vector<beispiel::Schritt> schritte;
+    for (const int m : monate) {
+        Ortszeit t;
+        t.jahr = 2026 + m / 12;
+        t.monat = m % 12 + 1;
+        t.tag = 15;
+        const std::int64_t s = kalenderSekunden(t);
+        schritte.push_back(beispiel::auftrag(s, "Wien", "Linz", "Milch", 1000));
+        schritte.push_back(beispiel::ablieferung(s + 3600, 180, 120, 50'000, 0));
+    }
+    return schritte;
+}
+
+TEST(Html, ZweiJahreInMonatenDarueberInJahrenLueckenAlsLeereBalken) {
+    const struct {
+        std::vector<int> monate;
+        std::vector<std::string> balken;
+    } faelle[] = {
+        {{0, 3}, {"Jan. 2026", "Feb. 2026", "März 2026", "Apr. 2026"}},
+        {{0, 23}, {"Jan. 2026", "Juli 2026", "Dez. 2027"}},
+        {{0, 24}, {"2026", "2027", "2028"}},
+        {{0, 48}, {"2026", "2027", "2028", "2029", "2030"}},
+    };
+    for (const auto& fall : faelle) {
+        const Ausgewertet a = auswerten(fahrtenInMonaten(fall.monate));
+        const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
+        const bool jahre = fall.balken.front().size() == 4;
+        EXPECT_NE(html.find(jahre ? ">Erlös je Jahr in €</h3>" : ">Erlös je Monat in €</h3>"),
+                  std::string::npos)
+            << fall.balken.front();
+        for (const std::string& name : fall.balken) {
+            EXPECT_NE(html.find("<title>" + name + ": "), std::string::npos) << name;
+        }
+    }
+}
+
 TEST(Html, InhaltOben) {
     const Ausgewertet a = auswerten(beispiel::neunMonate());
     const Ausgewertet b = auswerten(beispiel::neunMonate("ats/1.53"));
