@@ -17,7 +17,8 @@ pakete=(
   time
   # Paket fuer Spieler: zip auspacken, Fassungsressource zuruecklesen (wrestool)
   unzip icoutils
-  # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen
+  # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen;
+  # python3 steuert auch Chromium im Browsertest des HTML-Berichts
   strace python3
 )
 # Die CSV fuer Tabellenkalkulationen in LibreOffice Calc oeffnen und zuruecklesen

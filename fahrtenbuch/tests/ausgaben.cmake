@@ -1,8 +1,10 @@
 # Die Ausgaben von fahrtenbuch fuer feste Fahrtenbuecher, Byte fuer Byte gegen die erwarteten
 # Dateien in faelle/erwartet/. Linux und Windows (unter wine) vergleichen mit denselben Dateien,
 # also geben beide fuer dieselbe Eingabe und dieselbe Zone dieselben Bytes aus. Die Zone setzt
-# ctest (TZ=Europe/Berlin).
-#   cmake -DFAHRTENBUCH=... -DFAELLE=... -DARBEIT=... [-DEMULATOR=...] [-DNEU=1] -P ausgaben.cmake
+# ctest (TZ=Europe/Berlin), ebenso die Zeit am Fuss des HTML-Berichts (SOURCE_DATE_EPOCH); die
+# Fassung dort steht in den erwarteten Dateien als @FASSUNG@.
+#   cmake -DFAHRTENBUCH=... -DFAELLE=... -DARBEIT=... -DFASSUNG=... [-DEMULATOR=...] [-DNEU=1]
+#         -P ausgaben.cmake
 # Mit -DNEU=1 schreibt der Lauf die erwarteten Dateien neu (danach mit git diff ansehen).
 cmake_minimum_required(VERSION 3.25)
 
@@ -22,6 +24,7 @@ function(fall name rueckgabe)
   endif()
   if(name MATCHES "\\.html$")
     file(READ "${ARBEIT}/${name}" aus)
+    string(REPLACE "fahrtenbuch ${FASSUNG} " "fahrtenbuch @FASSUNG@ " aus "${aus}")
   endif()
   set(erwartet_datei "${FAELLE}/erwartet/${name}")
   if(NEU)

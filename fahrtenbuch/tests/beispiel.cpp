@@ -211,4 +211,17 @@ std::vector<Schritt> vieleFahrten(std::size_t datensaetze) {
     return schritte;
 }
 
+std::vector<Schritt> grenzfaelle() {
+    std::vector<Schritt> schritte = vieleFahrten(20'000);
+    std::int64_t zeit = schritte.back().sekunden + kStunde;
+    const auto fahrt = [&](std::string von, std::string nach, std::string ladung) {
+        schritte.push_back(auftrag(zeit, std::move(von), std::move(nach), std::move(ladung), 1234));
+        schritte.push_back(ablieferung(zeit + kStunde, 321.5, 250, 987'600, 1.5));
+        zeit += 3 * kStunde;
+    };
+    fahrt("</script><script>alert(1)</script>", "<!--<script>", "Zeile\u2028Trenner\u2029");
+    fahrt("<img src=x onerror=alert(1)>", "A&B \"C\"", std::string(5000, 'W'));
+    return schritte;
+}
+
 }  // namespace fuhrlog::beispiel

@@ -48,5 +48,10 @@ std::vector<Schritt> neunMonate(const std::string& karte = "eut2/1.53");
 // Etwa datensaetze Datensaetze, abwechselnd Auftrag und Abschluss.
 std::vector<Schritt> vieleFahrten(std::size_t datensaetze);
 
+// Etwa 10.000 Auftraege (mehr, als der Bericht als Tabelle zeigt) und zuletzt Namen, die im
+// HTML etwas beenden oder beginnen wollen: "</script>", "<!--", U+2028, 5.000 Zeichen ohne
+// Leerzeichen.
+std::vector<Schritt> grenzfaelle();
+
 }  // namespace beispiel
 }  // namespace fuhrlog

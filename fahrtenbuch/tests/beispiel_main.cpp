@@ -1,6 +1,7 @@
-// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --datensaetze N]: schreibt
-// Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe ein halbes Jahr; --boese fuegt Namen mit
-// HTML, Kommas und Zeilenumbruechen hinzu. Die Datei darf noch nicht bestehen, damit kein echtes
+// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --datensaetze N | --grenzfaelle]:
+// schreibt Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe ein halbes Jahr; --boese fuegt
+// Namen mit HTML, Kommas und Zeilenumbruechen hinzu, --grenzfaelle 10.000 Auftraege und Namen,
+// die im HTML etwas beenden wollen. Die Datei darf noch nicht bestehen, damit kein echtes
 // Fahrtenbuch verlaengert wird.
 #include <cstdio>
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace {
 int aufruf() {
     std::fprintf(stderr,
                  "Aufruf: fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | "
-                 "--datensaetze N]\n");
+                 "--datensaetze N | --grenzfaelle]\n");
     return 2;
 }
 
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
         schritte = argc == 4 ? neunMonate(argv[3]) : neunMonate();
     } else if (art == "--datensaetze" && argc == 4) {
         schritte = vieleFahrten(std::strtoull(argv[3], nullptr, 10));
+    } else if (art == "--grenzfaelle" && argc == 3) {
+        schritte = grenzfaelle();
     } else {
         return aufruf();
     }
@@ -43,7 +46,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string fehler;
-    if (art == "--datensaetze") {
+    if (art == "--datensaetze" || art == "--grenzfaelle") {
         // Dieselben Zeilen, aber ohne ein fsync je Zeile: sonst dauerte eine Million Stunden.
         const std::string inhalt = imSpeicher(schritte);
         std::FILE* datei = std::fopen(pfad.c_str(), "wb");

@@ -121,7 +121,8 @@ TEST(Html, BoeseTexteBleibenText) {
     const Ausgewertet a = auswerten(beispiel::imSpeicher(beispiel::halbesJahr(true)));
     const std::string html =
         htmlBericht({{"C:\\<b>ets2.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
-    EXPECT_EQ(html.find("<script"), std::string::npos);
+    // Das eine Skript des Programms steht zuletzt; davor darf keines stehen.
+    EXPECT_EQ(html.find("<script"), html.rfind("<script>"));
     EXPECT_EQ(html.find("<img"), std::string::npos);
     EXPECT_EQ(html.find("<b>ets2"), std::string::npos);
     EXPECT_NE(html.find("&lt;script&gt;alert(&quot;x&quot;)&lt;/script&gt;"), std::string::npos);
@@ -130,15 +131,17 @@ TEST(Html, BoeseTexteBleibenText) {
     for (const char* verweis :
          {"href=", "<link", "<iframe", "<object", "url(", "@import", "http://", "https://"}) {
         std::size_t stelle = html.find(verweis);
-        // Die einzige Adresse ist der Namensraum von SVG, den kein Browser laedt.
+        // Die einzige Adresse ist der Namensraum von SVG, den kein Browser laedt; die einzigen
+        // Verweise zeigen in die Seite.
         while (stelle != std::string::npos &&
-               html.compare(stelle, 26, "http://www.w3.org/2000/svg") == 0) {
+               (html.compare(stelle, 26, "http://www.w3.org/2000/svg") == 0 ||
+                html.compare(stelle, 7, "href=\"#") == 0)) {
             stelle = html.find(verweis, stelle + 1);
         }
         EXPECT_EQ(stelle, std::string::npos) << verweis;
     }
     EXPECT_NE(html.find("<svg"), std::string::npos);
-    EXPECT_NE(html.find("<h3>Monate</h3>"), std::string::npos);
+    EXPECT_NE(html.find(">Monate</h3>"), std::string::npos);
 }
 
 TEST(Html, AbgelehntesFahrtenbuchIstAlsUnvollstaendigMarkiert) {
@@ -345,7 +348,7 @@ TEST(Html, TitelSpielFahrtenNeuesteZuerstMonatsregel) {
         html.find("Ein Auftrag zählt im Monat seiner Annahme, eine Ablieferung oder ein "
                   "Abbruch mit Strecke, Fahrzeit, Erlös und Schaden im Monat des Abschlusses"),
         std::string::npos);
-    EXPECT_NE(html.find("<h3>Erlös je Monat in €</h3>"), std::string::npos);
+    EXPECT_NE(html.find(">Erlös je Monat in €</h3>"), std::string::npos);
     EXPECT_NE(html.find(betragMitEinheit(a.zusammenfassung.gesamt.erloesCents, "€")),
               std::string::npos);
 }

@@ -1,0 +1,358 @@
+// Der HTML-Bericht fuer lange Laufbahnen: Pruefsumme des Skripts, Datenblock aller Fahrten,
+// Jahre statt Monaten, Inhalt, Fuss. Wie die Seite im Browser wirkt, prueft html_im_browser.py.
+#include "fahrtenbuch/darstellung/html.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "fahrtenbuch/darstellung/html_fahrten.h"
+#include "fahrtenbuch/darstellung/html_skript.h"
+#include "fahrtenbuch/darstellung/pruefsumme.h"
+#include "fahrtenbuch/darstellung/zahlen.h"
+#include "fahrtenbuch/tests/beispiel.h"
+
+namespace fuhrlog {
+namespace {
+
+const UtcZone kUtc;
+
+std::string hex(const std::array<std::uint8_t, 32>& summe) {
+    static constexpr char kZiffern[] = "0123456789abcdef";
+    std::string text;
+    for (const std::uint8_t b : summe) {
+        text += kZiffern[b >> 4];
+        text += kZiffern[b & 15];
+    }
+    return text;
+}
+
+TEST(Pruefsumme, Sha256UndBase64NachDenBekanntenWerten) {
+    // Die Laengen um 56 und 64 Bytes fuellen den letzten Block verschieden auf.
+    const struct {
+        std::string eingabe;
+        const char* summe;
+    } faelle[] = {
+        {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
+        {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
+        {std::string(55, 'a'), "9f4390f8d30c2dd92ec9f095b65e2b9ae9b0a925a5258e241c9f1e910f734318"},
+        {std::string(56, 'a'), "b35439a4ac6f0948b6d6f9e3c6af0f5f590ce20f1bde7090ef7970686ec6738a"},
+        {std::string(63, 'a'), "7d3e74a05d7db15bce4ad9ec0658ea98e3f06eeecf16b4c6fff2da457ddc2f34"},
+        {std::string(64, 'a'), "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb"},
+        {std::string(65, 'a'), "635361c48bb9eab14198e76ea8ab7f1a41685d6ad62aa9146d301d4f17eb0ae0"},
+        {std::string(1000, 'a'),
+         "41edece42d63e8d9bf515a9ba6932e1c20cbc9f5a5d134645adb5db1b9737ea3"},
+    };
+    for (const auto& fall : faelle) {
+        EXPECT_EQ(hex(sha256(fall.eingabe)), fall.summe) << fall.eingabe.size();
+    }
+    const std::pair<const char*, const char*> base[] = {{"", ""},
+                                                        {"f", "Zg=="},
+                                                        {"fo", "Zm8="},
+                                                        {"foo", "Zm9v"},
+                                                        {"foob", "Zm9vYg=="},
+                                                        {"fooba", "Zm9vYmE="},
+                                                        {"foobar", "Zm9vYmFy"}};
+    for (const auto& [eingabe, text] : base) EXPECT_EQ(base64(eingabe), text) << eingabe;
+    EXPECT_EQ(skriptPruefsumme("abc"), "sha256-ungWv48Bz+pBQUDeXa4iI7ADYaOWF3qctBD/YfIAFa0=");
+}
+
+struct Ausgewertet {
+    Lesung lesung;
+    Zusammenfassung zusammenfassung;
+    std::vector<Fahrt> fahrten;
+};
+
+Ausgewertet auswerten(const std::vector<beispiel::Schritt>& schritte,
+                      FahrtenDaten* daten = nullptr) {
+    Statistik statistik;
+    Ausgewertet a;
+    a.lesung = fahrtenLesen(beispiel::imSpeicher(schritte), [&](const Fahrt& f) {
+        statistik.aufnehmen(f);
+        a.fahrten.push_back(f);
+        if (daten != nullptr) daten->aufnehmen(f);
+    });
+    a.zusammenfassung = statistik.ergebnis();
+    return a;
+}
+
+// Das Skript zwischen dem letzten <script> und seinem </script>.
+std::string_view eingebettetesSkript(std::string_view html) {
+    const std::size_t anfang = html.rfind("<script>") + 8;
+    return html.substr(anfang, html.find("</script>", anfang) - anfang);
+}
+
+TEST(HtmlSkript, DiePolicyErlaubtGenauDasEingebetteteSkript) {
+    const Ausgewertet a = auswerten(beispiel::halbesJahr(false));
+    const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
+    const std::string_view skript = eingebettetesSkript(html);
+    ASSERT_EQ(skript, fahrtenSkript());
+    const std::string policy = "default-src 'none'; style-src 'unsafe-inline'; script-src '" +
+                               skriptPruefsumme(skript) + "'\">";
+    EXPECT_NE(html.find(policy), std::string::npos);
+    // Eine Policy, die ein um ein Byte anderes Skript erlaubte, passte nicht.
+    std::string anders(skript);
+    anders[anders.size() / 2] ^= 1;
+    EXPECT_EQ(html.find(skriptPruefsumme(anders)), std::string::npos);
+    // Das Skript setzt Namen nur als Text, nie als HTML.
+    EXPECT_EQ(skript.find("innerHTML"), std::string_view::npos);
+    EXPECT_EQ(skript.find("</"), std::string_view::npos);
+}
+
+TEST(HtmlDaten, TexteSindImSkriptelementHarmlosUndKommenGenauZurueck) {
+    const struct {
+        std::string text;
+        const char* json;
+    } faelle[] = {
+        {"München", "\"München\""},
+        {"</script><script>", "\"\\u003c/script\\u003e\\u003cscript\\u003e\""},
+        {"<!--x-->", "\"\\u003c!--x--\\u003e\""},
+        {"A&B \"C\" \\", "\"A\\u0026B \\\"C\\\" \\\\\""},
+        {"a\xe2\x80\xa8"
+         "b\xe2\x80\xa9",
+         "\"a\\u2028b\\u2029\""},
+        {std::string("\x01\n\x1f", 3), "\"\\u0001\\u000a\\u001f\""},
+        // Andere Zeichen mit E2 vorn bleiben, auch ein abgeschnittenes am Ende.
+        {"1\xe2\x86\x92"
+         "2\xe2\x80",
+         "\"1\xe2\x86\x92"
+         "2\xe2\x80\""},
+    };
+    for (const auto& fall : faelle) {
+        std::string json;
+        jsonTextAnhaengen(json, fall.text);
+        EXPECT_EQ(json, fall.json) << fall.text;
+        if (fall.text.back() != '\x80') {
+            EXPECT_EQ(nlohmann::json::parse(json).get<std::string>(), fall.text);
+        }
+    }
+}
+
+// Sommerzeit ab 2026-03-29T01:00:00Z, mitten in einem UTC-Tag.
+class Sommerzeit final : public Zeitzone {
+  public:
+    static constexpr std::int64_t kWechsel = 1'774'746'000;
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        const int versatz = sekunden < kWechsel ? 60 : 120;
+        Ortszeit ort = utcZerlegen(sekunden + versatz * 60);
+        ort.versatzMinuten = versatz;
+        return ort;
+    }
+};
+
+TEST(HtmlDaten, AlleFahrtenMitNamenZeitenUndZahlen) {
+    const Sommerzeit zone;
+    FahrtenDaten daten(zone);
+    // Die Fahrten reichen ueber den Wechsel; zuletzt ein Abbruch ohne Auftrag davor.
+    std::vector<beispiel::Schritt> schritte = beispiel::grenzfaelle();
+    ASSERT_LT(schritte.front().sekunden, Sommerzeit::kWechsel);
+    schritte.push_back(beispiel::abbruch(schritte.back().sekunden + 60));
+    const Ausgewertet a = auswerten(schritte, &daten);
+    ASSERT_GT(a.fahrten.size(), 10'000u);
+    ASSERT_EQ(daten.anzahl(), a.fahrten.size());
+
+    std::string block;
+    daten.anhaengen(block, "€");
+    EXPECT_EQ(block.find('<'), std::string::npos);
+    const nlohmann::json json = nlohmann::json::parse(block);
+    EXPECT_EQ(json["waehrung"], "€");
+    EXPECT_EQ(json["ergebnisse"],
+              (nlohmann::json{"abgeliefert", "abgebrochen", "offen", "ohne Abschluss"}));
+    const auto& namen = json["namen"];
+    const auto& fahrten = json["fahrten"];
+    ASSERT_EQ(fahrten.size(), a.fahrten.size());
+    for (std::size_t i = 0; i < a.fahrten.size(); ++i) {
+        const Fahrt& f = a.fahrten[i];
+        const auto& zeile = fahrten[i];
+        const std::int64_t sekunden = *zeitLesen(f.mitAuftrag ? f.angenommen : f.beendet);
+        ASSERT_EQ(zeile[0].get<std::int64_t>(),
+                  (sekunden + zone.zerlegen(sekunden).versatzMinuten * 60) / 60)
+            << i;
+        if (f.mitAuftrag) {
+            ASSERT_EQ(namen[zeile[1].get<std::size_t>()], f.von) << i;
+            ASSERT_EQ(namen[zeile[2].get<std::size_t>()], f.nach) << i;
+            ASSERT_EQ(namen[zeile[3].get<std::size_t>()], f.ladung) << i;
+            ASSERT_EQ(zeile[4], f.masseKg);
+        } else {
+            ASSERT_TRUE(zeile[1].is_null() && zeile[4].is_null()) << i;
+        }
+        ASSERT_EQ(zeile[7].is_null(), !f.werte.erloesCents) << i;
+        if (f.werte.erloesCents) {
+            ASSERT_EQ(zeile[7], *f.werte.erloesCents);
+        }
+        if (f.werte.streckeKm) {
+            ASSERT_EQ(zeile[5].get<double>(), *f.werte.streckeKm);
+        }
+        const int ergebnis = zeile[9].get<int>();
+        ASSERT_EQ(json["ergebnisse"][ergebnis & 3], ausgangText(f.ausgang)) << i;
+        ASSERT_EQ((ergebnis & 4) != 0, !f.mitAuftrag) << i;
+    }
+    // Jeder Name nur einmal.
+    EXPECT_LT(namen.size(), 20u);
+    EXPECT_EQ(fahrten.back()[9], 5);
+}
+
+TEST(HtmlDaten, ZahlenKommenGenauUndKurzZurueck) {
+    const UtcZone zone;
+    FahrtenDaten daten(zone);
+    const double werte[] = {0.0,  -0.0,        12.0, 321.5, -7.3,  0.1 + 0.2,
+                            1e-7, 123456789.1, 1e15, 1e300, -2.05, 9007199254740993.0};
+    for (const double wert : werte) {
+        Fahrt f;
+        f.angenommen = "2026-01-01T00:00:00Z";
+        f.ausgang = Ausgang::abgeliefert;
+        f.werte.streckeKm = wert;
+        f.werte.schadenProzent = std::numeric_limits<double>::infinity();
+        daten.aufnehmen(f);
+    }
+    std::string block;
+    daten.anhaengen(block, "");
+    const nlohmann::json json = nlohmann::json::parse(block);
+    for (std::size_t i = 0; i < std::size(werte); ++i) {
+        EXPECT_EQ(json["fahrten"][i][5].get<double>(), werte[i]) << werte[i];
+        EXPECT_TRUE(json["fahrten"][i][8].is_null());
+    }
+    EXPECT_NE(block.find(",321.5,"), std::string::npos);
+    EXPECT_NE(block.find(",-7.3,"), std::string::npos);
+    EXPECT_NE(block.find(",12,"), std::string::npos);
+}
+
+TEST(Html, FahrtenDaneben) {
+    const Sommerzeit zone;
+    FahrtenDaten daten(zone);
+    const Ausgewertet a = auswerten(beispiel::grenzfaelle(), &daten);
+    std::vector<Fahrt> neueste(a.fahrten.rbegin(), a.fahrten.rbegin() + 5);
+    const std::string html = htmlBericht(
+        {{"x.jsonl", &a.lesung, &a.zusammenfassung, &neueste, a.fahrten.size(), &daten}}, zone);
+    // Der Datenblock steht vor der Tabelle, die das Skript ersetzt; nichts in ihm beendet ihn.
+    const std::string anfang = "<script type=\"application/json\" data-fahrten=\"teil1-liste\">";
+    const std::size_t block = html.find(anfang);
+    ASSERT_NE(block, std::string::npos);
+    const std::size_t ende = html.find("</script>", block);
+    EXPECT_GT(html.find("<div id=\"teil1-liste\">"), ende);
+    const std::string_view inhalt =
+        std::string_view(html).substr(block + anfang.size(), ende - block - anfang.size());
+    EXPECT_EQ(inhalt.find("<"), std::string_view::npos);
+    EXPECT_EQ(nlohmann::json::parse(inhalt)["fahrten"].size(), a.fahrten.size());
+    EXPECT_NE(html.find("Gezeigt sind die neuesten 5 von " +
+                        ganzzahlDeutsch(std::uint64_t{a.fahrten.size()}) + " Fahrten"),
+              std::string::npos);
+}
+
+TEST(Html, LangeLaufbahnInJahrenDasNeuesteJahrOffen) {
+    // 100.000 Datensaetze reichen ueber dreizehn Jahre, neun Monate nicht ueber eines.
+    const Ausgewertet lang = auswerten(beispiel::vieleFahrten(100'000));
+    const Ausgewertet kurz = auswerten(beispiel::neunMonate());
+    const std::string html = htmlBericht({{"lang.jsonl", &lang.lesung, &lang.zusammenfassung},
+                                          {"kurz.jsonl", &kurz.lesung, &kurz.zusammenfassung}},
+                                         kUtc);
+    const std::size_t anfang = html.find("<section id=\"teil1\">");
+    const std::size_t zweiter = html.find("<section id=\"teil2\">");
+    ASSERT_NE(zweiter, std::string::npos);
+    const std::string_view erster = std::string_view(html).substr(anfang, zweiter - anfang);
+    EXPECT_NE(erster.find(">Erlös je Jahr in €</h3>"), std::string_view::npos);
+    EXPECT_EQ(erster.find("Erlös je Monat"), std::string_view::npos);
+    EXPECT_NE(html.find(">Erlös je Monat in €</h3>", zweiter), std::string::npos);
+    // Je Jahr ein Balken, von 2026 bis 2039, und je Jahr ein aufklappbarer Teil.
+    const auto& jahre = lang.zusammenfassung.jahre;
+    ASSERT_EQ(jahre.front().monat, "2026");
+    ASSERT_EQ(jahre.back().monat, "2039");
+    for (const Monatszeile& j : jahre) {
+        EXPECT_NE(erster.find("<title>" + j.monat + ": "), std::string_view::npos) << j.monat;
+        EXPECT_NE(erster.find("<summary><b>" + j.monat + "</b>"), std::string_view::npos);
+    }
+    // Das neueste Jahr oben und als einziges offen.
+    EXPECT_NE(erster.find("<details open><summary><b>2039</b>"), std::string_view::npos);
+    std::size_t offen = 0;
+    for (std::size_t s = html.find("<details open>"); s != std::string::npos;
+         s = html.find("<details open>", s + 1)) {
+        ++offen;
+    }
+    EXPECT_EQ(offen, 2u);
+    EXPECT_NE(erster.find("<tr><th>Summe 2030</th>"), std::string_view::npos);
+}
+
+// Je eine abgelieferte Fahrt am 15. der genannten Monate seit Januar 2026 (0 ist Januar 2026).
+std::vector<beispiel::Schritt> fahrtenInMonaten(const std::vector<int>& monate) {
+    std::vector<beispiel::Schritt> schritte;
+    for (const int m : monate) {
+        Ortszeit t;
+        t.jahr = 2026 + m / 12;
+        t.monat = m % 12 + 1;
+        t.tag = 15;
+        const std::int64_t s = kalenderSekunden(t);
+        schritte.push_back(beispiel::auftrag(s, "Wien", "Linz", "Milch", 1000));
+        schritte.push_back(beispiel::ablieferung(s + 3600, 180, 120, 50'000, 0));
+    }
+    return schritte;
+}
+
+TEST(Html, ZweiJahreInMonatenDarueberInJahrenLueckenAlsLeereBalken) {
+    const struct {
+        std::vector<int> monate;
+        std::vector<std::string> balken;
+    } faelle[] = {
+        {{0, 3}, {"Jan. 2026", "Feb. 2026", "März 2026", "Apr. 2026"}},
+        {{0, 23}, {"Jan. 2026", "Juli 2026", "Dez. 2027"}},
+        {{0, 24}, {"2026", "2027", "2028"}},
+        {{0, 48}, {"2026", "2027", "2028", "2029", "2030"}},
+    };
+    for (const auto& fall : faelle) {
+        const Ausgewertet a = auswerten(fahrtenInMonaten(fall.monate));
+        const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, kUtc);
+        const bool jahre = fall.balken.front().size() == 4;
+        EXPECT_NE(html.find(jahre ? ">Erlös je Jahr in €</h3>" : ">Erlös je Monat in €</h3>"),
+                  std::string::npos)
+            << fall.balken.front();
+        for (const std::string& name : fall.balken) {
+            EXPECT_NE(html.find("<title>" + name + ": "), std::string::npos) << name;
+        }
+    }
+}
+
+TEST(Html, InhaltOben) {
+    const Ausgewertet a = auswerten(beispiel::neunMonate());
+    const Ausgewertet b = auswerten(beispiel::neunMonate("ats/1.53"));
+    const std::string html = htmlBericht({{"ets2.jsonl", &a.lesung, &a.zusammenfassung},
+                                          {"ats.jsonl", &b.lesung, &b.zusammenfassung}},
+                                         kUtc);
+    const std::size_t nav = html.find("<nav aria-label=\"Inhalt\">");
+    ASSERT_NE(nav, std::string::npos);
+    EXPECT_LT(nav, html.find("<section"));
+    EXPECT_NE(html.find("<a href=\"#teil1\"><b>Euro Truck Simulator 2</b></a>"), std::string::npos);
+    EXPECT_NE(html.find("<a href=\"#teil2\"><b>American Truck Simulator</b></a>"),
+              std::string::npos);
+    // Jeder Verweis oben hat sein Ziel.
+    for (std::size_t s = html.find("href=\"#"); s != std::string::npos;
+         s = html.find("href=\"#", s + 1)) {
+        const std::size_t ende = html.find('"', s + 7);
+        const std::string id = html.substr(s + 7, ende - s - 7);
+        EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
+    }
+}
+
+TEST(Html, FussMitZeitUndFassungKachelMitTagen) {
+    Lesung lesung;
+    Zusammenfassung z;
+    z.gesamt.fahrzeitMinuten = 2300 * 60 + 57;
+    z.monate.push_back({"2026-01", z.gesamt});
+    z.jahre.push_back({"2026", z.gesamt});
+    const std::string html =
+        htmlBericht({{"x.jsonl", &lesung, &z}}, kUtc, {1'767'225'600 + 3600 + 120, "1.2.3"});
+    EXPECT_NE(html.find("<footer class=\"klein\">Erstellt am 01.01.2026 01:02 (UTC) von "
+                        "fahrtenbuch 1.2.3 aus dem Fahrtenbuch von fuhrlog.</footer>"),
+              std::string::npos);
+    EXPECT_NE(html.find("<span>Fahrzeit</span><b>95 Tage 20 h</b>"), std::string::npos);
+    EXPECT_EQ(html.find("2.300 h"), std::string::npos);
+    z.gesamt.fahrzeitMinuten = 99 * 60 + 59;
+    z.monate[0].summen = z.gesamt;
+    EXPECT_NE(htmlBericht({{"x.jsonl", &lesung, &z}}, kUtc)
+                  .find("<span>Fahrzeit</span><b>99 h 59 min</b>"),
+              std::string::npos);
+}
+
+}  // namespace
+}  // namespace fuhrlog
