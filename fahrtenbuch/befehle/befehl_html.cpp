@@ -6,13 +6,14 @@
 namespace fuhrlog {
 
 bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
+                   const Zeitraum& zeitraum) {
     std::vector<LetzteFahrten> letzte;
     const auto merken = [&letzte](std::size_t index, const Fahrt& fahrt) {
         while (letzte.size() <= index) letzte.emplace_back(kFahrtenImBericht);
         letzte[index].aufnehmen(fahrt);
     };
-    if (!auswerten(pfade, zone, auswertungen, merken, fehler)) return false;
+    if (!auswerten(pfade, zone, auswertungen, merken, fehler, zeitraum)) return false;
     letzte.resize(auswertungen.size(), LetzteFahrten(kFahrtenImBericht));
     std::vector<std::vector<Fahrt>> listen;
     for (const LetzteFahrten& l : letzte) listen.push_back(l.neuesteZuerst());
@@ -31,7 +32,8 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     std::vector<Auswertung> auswertungen;
     std::string html;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler)) {
+        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler,
+                       einstellungen.zeitraum)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;

@@ -411,12 +411,8 @@ TEST_F(Befehle, TabelleUndUtc) {
     const std::string ziel = ordner.unter("tabelle.csv");
     ASSERT_EQ(ausfuehren({"csv", "--tabelle", journal, "-o", ziel, "--utc"}).rueckgabe, 0);
     const std::string tabelle = dateiLesen(ziel);
-    EXPECT_EQ(tabelle.rfind("\xef\xbb\xbf"
-                            "Angenommen (UTC);Von;Nach;",
-                            0),
-              0u)
-        << tabelle;
-    EXPECT_TRUE(enthaelt(tabelle, "\r\n2026-01-01 08:00:00;Hamburg;Wien;Stahlrohre;"));
+    EXPECT_EQ(tabelle.rfind(tabellenKopf(), 0), 0u) << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, "\r\n2026-01-01 08:00:00;0;Hamburg;Wien;Stahlrohre;"));
 
     const Lauf utc = ausfuehren({"bericht", "--utc", journal});
     EXPECT_TRUE(enthaelt(utc.aus, "vom 01.01.2026 08:00 bis ")) << utc.aus;
@@ -428,8 +424,8 @@ TEST_F(Befehle, TabelleUndUtc) {
         EXPECT_TRUE(enthaelt(ort.aus, "vom 01.01.2026 09:00 bis ")) << ort.aus;
         EXPECT_TRUE(enthaelt(ort.aus, "\nMonate (Ortszeit, UTC+1/UTC+2)\n"));
         const Lauf csv = ausfuehren({"csv", "--tabelle", journal});
-        EXPECT_TRUE(enthaelt(csv.aus, "Angenommen (UTC+1/UTC+2);"));
-        EXPECT_TRUE(enthaelt(csv.aus, "\r\n2026-01-01 09:00:00;Hamburg;Wien;Stahlrohre;"));
+        EXPECT_EQ(csv.aus.rfind(tabellenKopf(), 0), 0u);
+        EXPECT_TRUE(enthaelt(csv.aus, "\r\n2026-01-01 09:00:00;1;Hamburg;Wien;Stahlrohre;"));
     }
     // Die CSV fuer Skripte bleibt, wie das Fahrtenbuch es schreibt.
     EXPECT_TRUE(
