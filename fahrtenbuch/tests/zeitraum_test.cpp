@@ -29,16 +29,26 @@ class BerlinZone final : public Zeitzone {
     }
 };
 
-// Wechselt um Mitternacht Ortszeit von -4 auf -3 Stunden: der 06.09.2026 beginnt erst um 01:00.
+// Springt um Mitternacht Ortszeit eine Stunde vor: der Tag des Wechsels beginnt erst um 01:00.
 class MitternachtsZone final : public Zeitzone {
   public:
+    MitternachtsZone(const char* wechsel, int vorher, int nachher)
+        : wechsel_(utc(wechsel)), vorher_(vorher), nachher_(nachher) {}
     Ortszeit zerlegen(std::int64_t sekunden) const override {
-        const int minuten = sekunden < utc("2026-09-06T04:00:00Z") ? -240 : -180;
+        const int minuten = sekunden < wechsel_ ? vorher_ : nachher_;
         Ortszeit ort = utcZerlegen(sekunden + minuten * 60);
         ort.versatzMinuten = minuten;
         return ort;
     }
+
+  private:
+    std::int64_t wechsel_;
+    int vorher_, nachher_;
 };
+
+// Westlich von UTC (-4 auf -3 am 06.09.) und oestlich (+2 auf +3 am 29.03.).
+const MitternachtsZone kWesten("2026-09-06T04:00:00Z", -240, -180);
+const MitternachtsZone kOsten("2026-03-28T22:00:00Z", 120, 180);
 
 TEST(Zeitraum, AngabenLesen) {
     const struct {
@@ -105,7 +115,6 @@ TEST(Zeitraum, FalscheAngabenNennenDenWert) {
 
 TEST(Zeitraum, TagesbeginnAuchBeimWechselDerSommerzeit) {
     const BerlinZone berlin;
-    const MitternachtsZone mitternacht;
     const FesterVersatz westen(-600);
     const UtcZone utcZone;
     const struct {
@@ -118,8 +127,10 @@ TEST(Zeitraum, TagesbeginnAuchBeimWechselDerSommerzeit) {
         {{2026, 3, 29}, berlin, "2026-03-28T23:00:00Z"},
         {{2026, 3, 30}, berlin, "2026-03-29T22:00:00Z"},
         {{2026, 4, 1}, berlin, "2026-03-31T22:00:00Z"},
-        {{2026, 9, 6}, mitternacht, "2026-09-06T04:00:00Z"},
-        {{2026, 9, 7}, mitternacht, "2026-09-07T03:00:00Z"},
+        {{2026, 9, 6}, kWesten, "2026-09-06T04:00:00Z"},
+        {{2026, 9, 7}, kWesten, "2026-09-07T03:00:00Z"},
+        {{2026, 3, 29}, kOsten, "2026-03-28T22:00:00Z"},
+        {{2026, 3, 28}, kOsten, "2026-03-27T22:00:00Z"},
         {{2026, 1, 1}, westen, "2026-01-01T10:00:00Z"},
         {{2026, 1, 1}, utcZone, "2026-01-01T00:00:00Z"},
     };
@@ -212,11 +223,10 @@ class SekundenZone final : public Zeitzone {
 
 TEST(TagesweiseZone, GleichDerZoneAuchAmTagDesWechsels) {
     const BerlinZone berlin;
-    const MitternachtsZone mitternacht;
     const SekundenZone sekunden;
     for (const Zeitzone* zone :
-         {static_cast<const Zeitzone*>(&berlin), static_cast<const Zeitzone*>(&mitternacht),
-          static_cast<const Zeitzone*>(&sekunden)}) {
+         {static_cast<const Zeitzone*>(&berlin), static_cast<const Zeitzone*>(&kWesten),
+          static_cast<const Zeitzone*>(&kOsten), static_cast<const Zeitzone*>(&sekunden)}) {
         const TagesweiseZone gemerkt(*zone);
         // Vor und zurueck ueber drei Wechsel, alle 7 Minuten und 13 Sekunden.
         for (const auto& [von, bis] : {std::pair{"2026-03-27T00:00:00Z", "2026-03-31T00:00:00Z"},
