@@ -78,12 +78,14 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
         "fuer Tabellenkalkulationen");
     dateiAngabe(csv);
     zeitraumAngabe(csv);
+    csv->footer(std::string(kCsvEinheiten) + "\n" + csv->get_footer());
     csv->add_option("-o,--ausgabe", ausgabe, "CSV-Datei; ohne: Standardausgabe")
         ->type_name("DATEI");
     csv->add_flag("--tabelle", einstellungen.tabelle,
-                  "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit, "
-                  "Erloes in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen "
-                  "Formeln; ohne: jeder Wert genau");
+                  "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit "
+                  "mit dem Abstand zu UTC in Stunden neben jeder Zeit, feste Spaltentitel, Erloes "
+                  "in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen Formeln; "
+                  "ohne: jeder Wert genau");
     csv->add_flag("--teilweise", einstellungen.teilweise,
                   "Auch fuer ein abgelehntes Fahrtenbuch, dann nur bis vor die unbrauchbare "
                   "Zeile (Rueckgabe 1); ohne entsteht keine CSV");

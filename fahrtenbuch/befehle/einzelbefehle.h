@@ -34,13 +34,17 @@ struct Einstellungen {
 
 // Fuer die Hilfe von bericht, csv und html.
 inline constexpr const char* kVonHilfe =
-    "Nur Fahrten ab diesem Jahr (2026), Monat (2026-03) oder Tag (2026-03-15), in der Zone der "
-    "Zeiten";
+    "Nur Fahrten ab dem Anfang dieses Jahres (2026), Monats (2026-03) oder Tages (2026-03-15), "
+    "in der Zone der Zeiten";
 inline constexpr const char* kBisHilfe =
     "Nur Fahrten bis zum Ende dieses Jahres, Monats oder Tages (eingeschlossen)";
 inline constexpr const char* kZeitraumRegel =
     "Mit --von/--bis zaehlt eine Fahrt nach der Zeit ihrer Ablieferung oder ihres Abbruchs, eine "
     "offene oder eine ohne Abschluss nach der Zeit ihrer Annahme.";
+
+inline constexpr const char* kCsvEinheiten =
+    "Beide Formen fuehren Strecke und Masse in km und kg wie das Fahrtenbuch, auch fuer ATS: "
+    "eine Vorlage fuer beide Spiele, die Einheit steht im Titel.";
 
 // Setzt einstellungen.zeitraum aus von und bis; false mit Meldung in fehler.
 bool zeitraumFestlegen(Einstellungen& einstellungen, std::ostream& fehler);
