@@ -15,16 +15,19 @@ namespace fuhrlog {
 
 namespace {
 
-// Eine Million Zeilen: jede Zeile wird ohne Zwischenzeichenkette und ohne Formatstring in einen
-// Platz geschrieben, der fuer jeden Inhalt reicht, und danach auf ihre Laenge gekuerzt.
+// Eine Million Zeilen: jede Zeile entsteht ohne Zwischenzeichenkette und ohne Formatstring in
+// einem Platz, der fuer jeden Inhalt reicht (meist auf dem Stapel), und kommt mit einem Mal ans
+// Ziel.
 class Zeilenschreiber {
   public:
     Zeilenschreiber(std::string& ziel, std::size_t hoechstens) : ziel_(ziel) {
-        const std::size_t alt = ziel.size();
-        ziel.resize(alt + hoechstens);
-        stelle_ = ziel.data() + alt;
+        if (hoechstens > sizeof stapel_) {
+            gross_.resize(hoechstens);
+            anfang_ = gross_.data();
+        }
+        stelle_ = anfang_;
     }
-    ~Zeilenschreiber() { ziel_.resize(static_cast<std::size_t>(stelle_ - ziel_.data())); }
+    ~Zeilenschreiber() { ziel_.append(anfang_, stelle_); }
     Zeilenschreiber(const Zeilenschreiber&) = delete;
     Zeilenschreiber& operator=(const Zeilenschreiber&) = delete;
 
@@ -56,7 +59,10 @@ class Zeilenschreiber {
 
   private:
     std::string& ziel_;
-    char* stelle_;
+    char stapel_[2048];
+    std::string gross_;
+    char* anfang_ = stapel_;
+    char* stelle_ = stapel_;
 };
 
 // Platz fuer ein Feld im schlimmsten Fall: jedes Zeichen verdoppelt, Anfuehrungszeichen und
