@@ -175,6 +175,11 @@ char* kurzerBruch(char* ziel, double wert) {
     // Die meisten Werte haben hoechstens zwei Nachkommastellen: n / 100 ist dann genau der
     // Wert, und keine kuerzere Dezimalzahl liest als derselbe Wert zurueck. Sonst {fmt}.
     constexpr double kGrenze = 1e13;
+    // Eine Null ohne Vorzeichen ist der haeufigste Schaden; -0 schreibt {fmt} als "-0".
+    if (wert == 0 && !std::signbit(wert)) {
+        *ziel = '0';
+        return ziel + 1;
+    }
     if (wert > -kGrenze && wert < kGrenze && wert != 0) {
         const auto hundertstel = static_cast<std::int64_t>(std::llround(wert * 100));
         if (static_cast<double>(hundertstel) / 100 == wert) {
