@@ -4,6 +4,7 @@
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
 #include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
+#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
@@ -27,19 +28,22 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     return false;
 }
 
-// Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik.
+// Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik. Die Zeilen entstehen auf dem
+// zweiten Thread des Fahrtenbands, waehrend dieser weiterliest.
 bool zeilenSammeln(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
                    Zwischenablage& ablage, std::vector<Auswertung>& auswertungen,
                    std::ostream& fehler) {
     const TagesweiseZone zone(einstellungen.zone());
-    const auto zeile = [&](const Fahrt& fahrt) {
-        if (!einstellungen.zeitraum.enthaelt(fahrt)) return;
+    Fahrtenband band([&](const Fahrt& fahrt) {
         if (einstellungen.tabelle) {
             tabellenZeileAnhaengen(ablage.puffer(), fahrt, zone);
         } else {
             csvZeileAnhaengen(ablage.puffer(), fahrt);
         }
         ablage.ablegen();
+    });
+    const auto zeile = [&](const Fahrt& fahrt) {
+        if (einstellungen.zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
     };
     for (const std::string& pfad : pfade) {
         Auswertung auswertung;
@@ -52,6 +56,7 @@ bool zeilenSammeln(const std::vector<std::string>& pfade, const Einstellungen& e
         }
         auswertungen.push_back(std::move(auswertung));
     }
+    band.beenden();
     return true;
 }
 

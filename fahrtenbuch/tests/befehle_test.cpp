@@ -495,6 +495,22 @@ TEST_F(Befehle, TabellenTitelHaengenNichtVonDenDatenAb) {
     EXPECT_EQ(ersteZeile(gemischt.aus) + "\n", tabellenKopf());
 }
 
+// Viele Stapel durch das Fahrtenband und mehr als die Grenze der Zwischenablage: die CSV ist
+// Zeile fuer Zeile dieselbe wie ohne beides, in derselben Reihenfolge.
+TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
+    const std::string gross = ordner.unter("gross.jsonl");
+    test::dateiSchreiben(gross, beispiel::imSpeicher(beispiel::vieleFahrten(40000)));
+    std::string soll = csvKopf();
+    fahrtenLesen(dateiLesen(gross), [&soll](const Fahrt& f) { csvZeileAnhaengen(soll, f); });
+    ASSERT_GT(soll.size(), std::size_t{1} << 21);
+    const Lauf lauf = ausfuehren({"csv", gross});
+    ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    EXPECT_TRUE(lauf.aus == soll) << lauf.aus.size() << " statt " << soll.size() << " Bytes";
+    const std::string ziel = ordner.unter("gross.csv");
+    ASSERT_EQ(ausfuehren({"csv", gross, "-o", ziel}).rueckgabe, 0);
+    EXPECT_TRUE(dateiLesen(ziel) == soll);
+}
+
 // Ueber die Grenze hinaus liegt der Inhalt in der Zwischendatei; zurueck kommt er vollstaendig
 // und in der Reihenfolge des Anhaengens.
 TEST(Zwischenablage, GibtAllesInDerReihenfolgeZurueck) {
