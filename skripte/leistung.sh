@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Misst Oeffnen und Schreiben des Fahrtenbuchs (Preset bench) und gibt die Tabellen der README
-# aus; Rueckgabe 1, wenn ein Ziel verfehlt ist. Ergebnisse unter build/bench/leistung/.
+# Misst Oeffnen und Schreiben des Fahrtenbuchs und die Befehle von fahrtenbuch (Preset bench)
+# und gibt die Tabellen der README aus; Rueckgabe 1, wenn ein Ziel verfehlt ist. Ergebnisse unter
+# build/bench/leistung/.
 #   skripte/leistung.sh                 alles, 7 Wiederholungen
 #   FUHRLOG_WIEDERHOLUNGEN=3 skripte/leistung.sh
+#   skripte/leistung.sh fahrtenbuch     nur die Befehle: Zeit gegen das Oeffnen, Speicher von csv
 set -euo pipefail
 cd "$(dirname "$0")/.."
+nur_fahrtenbuch=0
+case "${1:-}" in
+  "") ;;
+  fahrtenbuch) nur_fahrtenbuch=1 ;;
+  *) echo "Aufruf: $0 [fahrtenbuch]" >&2; exit 2 ;;
+esac
 
 skripte/abhaengigkeiten.sh
 cmake --preset bench >/dev/null
@@ -23,6 +31,39 @@ spitze() {
 }
 
 last=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# Die Befehle von fahrtenbuch auf 10^6 Datensaetzen: jeder hoechstens das 1,3-fache des Oeffnens
+# (fahrtenbuch_benchmark druckt die Tabelle), csv mit hoechstens 16 MiB mehr Speicher als auf
+# einem leeren Fahrtenbuch. Ortszeit mit Sommerzeit, wie bei den meisten Spielern.
+befehle_messen() {
+  local fahrtenbuch=build/bench/fahrtenbuch/fahrtenbuch datei="$ordner/befehle.jsonl" erfuellt=0
+  TMPDIR="$ordner" TZ=Europe/Berlin build/bench/fahrtenbuch/fahrtenbuch_benchmark \
+    --benchmark_out="$ergebnis/befehle.json" --benchmark_out_format=json \
+    >"$ergebnis/befehle.txt" || erfuellt=1
+  "$programme/fuhrlog_fahrtenbuch_erzeugen" "$datei" 1000000 >/dev/null
+  "$programme/fuhrlog_einmal_oeffnen" "$datei" >/dev/null
+  : >"$ordner/leer.jsonl"
+  {
+    sed -n '/^| Befehl/,$p' "$ergebnis/befehle.txt"
+    echo
+    echo "| Aufruf | hoechster RSS, 10^6 Datensaetze | leeres Fahrtenbuch | ueber dem Leerlauf | Ziel <= 16 MiB |"
+    echo "|---|---:|---:|---:|---|"
+    for form in "" "--tabelle"; do
+      voll=$(TZ=Europe/Berlin spitze "$fahrtenbuch" csv $form "$datei")
+      leer=$(TZ=Europe/Berlin spitze "$fahrtenbuch" csv $form "$ordner/leer.jsonl")
+      ziel=erfuellt
+      if [ $((voll - leer)) -gt $((16 * 1024)) ]; then ziel=VERFEHLT; erfuellt=1; fi
+      awk -v f="csv${form:+ $form}" -v v="$voll" -v l="$leer" -v z="$ziel" 'BEGIN {
+        printf "| `%s` | %.1f MiB | %.1f MiB | %.1f MiB | %s |\n", f, v / 1024, l / 1024, (v - l) / 1024, z }'
+    done
+  } | tee "$ergebnis/befehle.md"
+  rm -f "$datei"
+  return $erfuellt
+}
+if [ "$nur_fahrtenbuch" = 1 ]; then
+  befehle_messen
+  exit
+fi
 : >"$ergebnis/speicher.txt"
 # Der Leerlauf: dasselbe Programm oeffnet ein leeres Fahrtenbuch.
 : >"$ordner/leer.jsonl"
@@ -65,4 +106,7 @@ hypervisor=$(cpu 'Hypervisor vendor')
   echo
   "$programme/fuhrlog_leistung_auswerten" "$ergebnis/messung.json" "$ergebnis/speicher.txt" \
     "$ergebnis/rest.txt"
-} | tee "$ergebnis/tabellen.md"
+} | tee "$ergebnis/tabellen.md" && ziele=0 || ziele=1
+echo
+befehle_messen || ziele=1
+exit "$ziele"

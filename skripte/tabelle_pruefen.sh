@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Oeffnet die CSV von "fahrtenbuch csv --tabelle" in LibreOffice Calc (headless, deutsche
 # Spracheinstellung) und liest das Ergebnis zurueck: jeder Wert in seiner Spalte, Umlaute heil,
-# Zahlen als Zahlen, Zeiten als Datum, und alles gleich dem, was im Fahrtenbuch steht (verglichen
-# mit der CSV fuer Skripte). Nicht Teil von skripte/pruefen.sh: LibreOffice ist gross und langsam
+# Zahlen als Zahlen, Zeiten als Datum und ihr Abstand zu UTC als Zahl, und alles gleich dem, was
+# im Fahrtenbuch steht (verglichen mit der CSV fuer Skripte). Nicht Teil von skripte/pruefen.sh: LibreOffice ist gross und langsam
 # zu installieren, und die Bytes der Tabelle legt dort schon fahrtenbuch_ausgaben_wie_erwartet
 # fest; dieses Skript prueft, dass eine echte Tabellenkalkulation diese Bytes so liest wie
 # gemeint. Noetig nach jeder Aenderung an fahrtenbuch/darstellung/csv.cpp.
@@ -59,19 +59,24 @@ def pruefe(bedingung, text):
         fehler.append(text)
 
 titel = [z[2] for z in zeilen[0]]
-pruefe(titel[10:12] == ["Erlös", "Währung"], f"Titel: {titel}")
+pruefe(titel == ["Angenommen", "Angenommen UTC-Versatz h", "Von", "Nach", "Ladung", "Masse kg",
+                 "Spielfassung", "Ergebnis", "Beendet", "Beendet UTC-Versatz h", "Strecke km",
+                 "Fahrzeit min", "Erlös", "Währung", "Schaden %"], f"Titel: {titel}")
 pruefe(len(zeilen) - 1 == len(erwartet), f"{len(zeilen) - 1} Zeilen statt {len(erwartet)}")
 berlin = ZoneInfo("Europe/Berlin")
 def ortszeit(utc):
     return datetime.strptime(utc, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=timezone.utc).astimezone(berlin).strftime("%Y-%m-%dT%H:%M:%S")
+def versatz(utc):
+    ort = datetime.strptime(utc, "%Y-%m-%dT%H:%M:%SZ").replace(tzinfo=timezone.utc).astimezone(berlin)
+    return ort.utcoffset().total_seconds() / 3600
 
 spalten = {  # Spalte der Tabelle: (Feld der Skript-CSV, Umrechnung)
-    4: ("masseKg", float), 8: ("streckeKm", float), 9: ("fahrzeitMinuten", float),
-    10: ("erloesCents", lambda c: int(c) / 100), 12: ("schadenProzent", float)}
+    5: ("masseKg", float), 10: ("streckeKm", float), 11: ("fahrzeitMinuten", float),
+    12: ("erloesCents", lambda c: int(c) / 100), 14: ("schadenProzent", float)}
 for nummer, (zeile, soll) in enumerate(zip(zeilen[1:], erwartet), start=2):
-    pruefe(len(zeile) <= 13, f"Zeile {nummer}: {len(zeile)} Spalten")
-    zeile += [(None, None, "")] * (13 - len(zeile))
-    for spalte, feld in ((1, "von"), (2, "nach"), (3, "ladung")):
+    pruefe(len(zeile) <= 15, f"Zeile {nummer}: {len(zeile)} Spalten")
+    zeile += [(None, None, "")] * (15 - len(zeile))
+    for spalte, feld in ((2, "von"), (3, "nach"), (4, "ladung")):
         text = soll[feld]
         if text[:1] in ("=", "+", "-", "@", "\t", "\r"):
             text = "'" + text
@@ -83,7 +88,12 @@ for nummer, (zeile, soll) in enumerate(zip(zeilen[1:], erwartet), start=2):
         typ, wert, _ = zeile[spalte]
         pruefe(typ == "float" and abs(float(wert) - umrechnen(soll[feld])) < 1e-9,
                f"Zeile {nummer}, Spalte {spalte}: {zeile[spalte]} statt {soll[feld]}")
-    for spalte, feld in ((0, "angenommen"), (7, "beendet")):
+    for spalte, feld in ((0, "angenommen"), (8, "beendet")):
+        # Der Abstand zu UTC daneben ist eine Zahl; Zeit - Abstand/24 ist die Zeit des Fahrtenbuchs.
+        if soll[feld]:
+            typ, wert, _ = zeile[spalte + 1]
+            pruefe(typ == "float" and float(wert) == versatz(soll[feld]),
+                   f"Zeile {nummer}, Spalte {spalte + 1}: {zeile[spalte + 1]} statt {versatz(soll[feld])}")
         typ, wert, _ = zeile[spalte]
         # Um Mitternacht nennt Calc nur das Datum.
         if wert and "T" not in wert:
@@ -94,7 +104,7 @@ for nummer, (zeile, soll) in enumerate(zip(zeilen[1:], erwartet), start=2):
 if fehler:
     print("\n".join(fehler[:20]), file=sys.stderr)
     sys.exit(1)
-print(f"{fods}: {len(erwartet)} Zeilen, jede Zahl eine Zahl, jede Zeit ein Datum, Texte heil")
+print(f"{fods}: {len(erwartet)} Zeilen, jede Zahl eine Zahl, jede Zeit ein Datum mit ihrem Abstand zu UTC, Texte heil")
 PY
 done
 echo "LibreOffice liest die Tabelle wie gemeint."

@@ -12,8 +12,15 @@ int berichtBefehl(const std::optional<std::string>& datei, const Einstellungen& 
     std::vector<Auswertung> auswertungen;
     const Zeitzone& zone = einstellungen.zone();
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !auswerten(pfade, zone, auswertungen, {}, fehler)) {
+        !auswerten(pfade, zone, auswertungen, {}, fehler, einstellungen.zeitraum)) {
         return kNichtLesbar;
+    }
+    // Die Zahlen der Datei stehen im Bericht weiter fuer die ganze Datei; die Zeile sagt, wofuer
+    // die Auftraege und Summen gelten.
+    if (einstellungen.zeitraum.begrenzt()) {
+        aus << "Zeitraum: " << einstellungen.zeitraum.beschreibung()
+            << (einstellungen.utc ? " (UTC)" : " (Ortszeit)")
+            << ", Fahrten nach ihrem Abschluss, offene nach ihrer Annahme\n\n";
     }
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         if (i > 0) aus << "\n";

@@ -27,7 +27,8 @@ std::int64_t erstellungszeit() {
 }  // namespace
 
 bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
+                   const Zeitraum& zeitraum) {
     std::vector<LetzteFahrten> letzte;
     // Eine deque: FahrtenDaten halten die Zone und wandern nicht.
     std::deque<FahrtenDaten> daten;
@@ -37,7 +38,7 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         letzte[index].aufnehmen(fahrt);
         daten[index].aufnehmen(fahrt);
     };
-    if (!auswerten(pfade, zone, auswertungen, merken, fehler)) return false;
+    if (!auswerten(pfade, zone, auswertungen, merken, fehler, zeitraum)) return false;
     letzte.resize(auswertungen.size(), LetzteFahrten(kFahrtenImBericht));
     while (daten.size() < auswertungen.size()) daten.emplace_back(zone);
     std::vector<std::vector<Fahrt>> listen;
@@ -58,7 +59,8 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     std::vector<Auswertung> auswertungen;
     std::string html;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler)) {
+        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler,
+                       einstellungen.zeitraum)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;

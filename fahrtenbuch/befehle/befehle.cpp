@@ -61,27 +61,37 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
         befehl->add_flag("--utc", einstellungen.utc,
                          "Zeiten in UTC statt in der Ortszeit dieses Rechners");
     };
+    const auto zeitraumAngabe = [&einstellungen](CLI::App* befehl) {
+        befehl->add_option("--von", einstellungen.von, kVonHilfe)->type_name("ZEIT");
+        befehl->add_option("--bis", einstellungen.bis, kBisHilfe)->type_name("ZEIT");
+        befehl->footer(std::string(kZeitraumRegel) + "\n" + kRueckgabe);
+    };
     CLI::App* pruefen =
         app.add_subcommand("pruefen", "Pruefen, ob das Plug-in die Datei fortsetzen wuerde");
     dateiAngabe(pruefen);
     CLI::App* bericht = app.add_subcommand("bericht", "Zusammenfassung als Text");
     dateiAngabe(bericht);
+    zeitraumAngabe(bericht);
     CLI::App* csv = app.add_subcommand(
         "csv",
         "Eine Zeile je Auftrag als CSV (UTF-8); fuer Skripte nach RFC 4180, mit --tabelle "
         "fuer Tabellenkalkulationen");
     dateiAngabe(csv);
+    zeitraumAngabe(csv);
+    csv->footer(std::string(kCsvEinheiten) + "\n" + csv->get_footer());
     csv->add_option("-o,--ausgabe", ausgabe, "CSV-Datei; ohne: Standardausgabe")
         ->type_name("DATEI");
     csv->add_flag("--tabelle", einstellungen.tabelle,
-                  "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit, "
-                  "Erloes in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen "
-                  "Formeln; ohne: jeder Wert genau");
+                  "Fuer Tabellenkalkulationen: UTF-8 mit BOM, Semikolon, Dezimalkomma, Ortszeit "
+                  "mit dem Abstand zu UTC in Stunden neben jeder Zeit, feste Spaltentitel, Erloes "
+                  "in ganzen Euro bzw. Dollar, Apostroph vor =, +, -, @ am Anfang gegen Formeln; "
+                  "ohne: jeder Wert genau");
     csv->add_flag("--teilweise", einstellungen.teilweise,
                   "Auch fuer ein abgelehntes Fahrtenbuch, dann nur bis vor die unbrauchbare "
                   "Zeile (Rueckgabe 1); ohne entsteht keine CSV");
     CLI::App* html = app.add_subcommand("html", "Bericht als eine eigenstaendige HTML-Datei");
     dateiAngabe(html);
+    zeitraumAngabe(html);
     html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
     CLI::App* hilfe = app.add_subcommand("hilfe", "Diese Hilfe zeigen, mit BEFEHL die des Befehls");
     hilfe->group("Befehle");
@@ -99,6 +109,7 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
         return kNichtLesbar;
     }
     if (*hilfe) return hilfeZeigen(app, hilfeZu, aus, fehler);
+    if (!zeitraumFestlegen(einstellungen, fehler)) return kNichtLesbar;
     if (*pruefen) return pruefenBefehl(datei, einstellungen, aus, fehler);
     if (*bericht) return berichtBefehl(datei, einstellungen, aus, fehler);
     if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);

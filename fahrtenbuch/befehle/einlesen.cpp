@@ -125,7 +125,7 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen,
                const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
-               std::ostream& fehler) {
+               std::ostream& fehler, const Zeitraum& zeitraum) {
     for (const std::string& pfad : pfade) {
         Statistik statistik(zone);
         const std::size_t index = auswertungen.size();
@@ -135,6 +135,7 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
         const Lesestand stand = dateiLesen(
             pfad,
             [&](const Fahrt& fahrt) {
+                if (!zeitraum.enthaelt(fahrt)) return;
                 statistik.aufnehmen(fahrt);
                 if (jedeFahrt) jedeFahrt(index, fahrt);
             },

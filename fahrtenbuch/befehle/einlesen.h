@@ -13,6 +13,7 @@
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fahrtenbuch/kern/zeit.h"
+#include "fahrtenbuch/kern/zeitraum.h"
 
 namespace fuhrlog {
 
@@ -41,11 +42,12 @@ int stufe(const Lesung& lesung);
 bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
                       std::ostream& fehler);
 
-// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet).
+// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet). Statistik und
+// jedeFahrt bekommen nur die Fahrten im zeitraum.
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen,
                const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
-               std::ostream& fehler);
+               std::ostream& fehler, const Zeitraum& zeitraum = {});
 
 int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
                       std::string_view was = "Bericht");

@@ -12,6 +12,7 @@
 #include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/kern/zeit.h"
+#include "fahrtenbuch/kern/zeitraum.h"
 
 namespace fuhrlog {
 
@@ -20,12 +21,33 @@ struct Einstellungen {
     bool utc = false;
     bool tabelle = false;
     bool teilweise = false;
+    // --von und --bis wie angegeben; zeitraum daraus in zone(), nach dem Lesen der Befehlszeile.
+    std::string von;
+    std::string bis;
+    Zeitraum zeitraum;
 
     const Zeitzone& zone() const {
         static const UtcZone utcZone;
         return utc ? static_cast<const Zeitzone&>(utcZone) : rechnerZeitzone();
     }
 };
+
+// Fuer die Hilfe von bericht, csv und html.
+inline constexpr const char* kVonHilfe =
+    "Nur Fahrten ab dem Anfang dieses Jahres (2026), Monats (2026-03) oder Tages (2026-03-15), "
+    "in der Zone der Zeiten";
+inline constexpr const char* kBisHilfe =
+    "Nur Fahrten bis zum Ende dieses Jahres, Monats oder Tages (eingeschlossen)";
+inline constexpr const char* kZeitraumRegel =
+    "Mit --von/--bis zaehlt eine Fahrt nach der Zeit ihrer Ablieferung oder ihres Abbruchs, eine "
+    "offene oder eine ohne Abschluss nach der Zeit ihrer Annahme.";
+
+inline constexpr const char* kCsvEinheiten =
+    "Beide Formen fuehren Strecke und Masse in km und kg wie das Fahrtenbuch, auch fuer ATS: "
+    "eine Vorlage fuer beide Spiele, die Einheit steht im Titel.";
+
+// Setzt einstellungen.zeitraum aus von und bis; false mit Meldung in fehler.
+bool zeitraumFestlegen(Einstellungen& einstellungen, std::ostream& fehler);
 
 int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& einstellungen,
                   std::ostream& aus, std::ostream& fehler);
@@ -42,7 +64,8 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
 // Liest die Fahrtenbuecher und setzt daraus den HTML-Bericht zusammen; false, wenn eine Datei
 // nicht lesbar ist (schon gemeldet). html und der Lauf ohne Befehl teilen es.
 bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler);
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
+                   const Zeitraum& zeitraum = {});
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht im Browser, das Fenster bleibt
 // offen, bis jemand es gelesen hat. Ohne dateien ueber die ueblichen Fahrtenbuecher, sonst ueber

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
 
 #include "fahrtenbuch/befehle/ortszeit.h"
+#include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
+#include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/pfad_utf8.h"
@@ -411,12 +414,8 @@ TEST_F(Befehle, TabelleUndUtc) {
     const std::string ziel = ordner.unter("tabelle.csv");
     ASSERT_EQ(ausfuehren({"csv", "--tabelle", journal, "-o", ziel, "--utc"}).rueckgabe, 0);
     const std::string tabelle = dateiLesen(ziel);
-    EXPECT_EQ(tabelle.rfind("\xef\xbb\xbf"
-                            "Angenommen (UTC);Von;Nach;",
-                            0),
-              0u)
-        << tabelle;
-    EXPECT_TRUE(enthaelt(tabelle, "\r\n2026-01-01 08:00:00;Hamburg;Wien;Stahlrohre;"));
+    EXPECT_EQ(tabelle.rfind(tabellenKopf(), 0), 0u) << tabelle;
+    EXPECT_TRUE(enthaelt(tabelle, "\r\n2026-01-01 08:00:00;0;Hamburg;Wien;Stahlrohre;"));
 
     const Lauf utc = ausfuehren({"bericht", "--utc", journal});
     EXPECT_TRUE(enthaelt(utc.aus, "vom 01.01.2026 08:00 bis ")) << utc.aus;
@@ -428,12 +427,112 @@ TEST_F(Befehle, TabelleUndUtc) {
         EXPECT_TRUE(enthaelt(ort.aus, "vom 01.01.2026 09:00 bis ")) << ort.aus;
         EXPECT_TRUE(enthaelt(ort.aus, "\nMonate (Ortszeit, UTC+1/UTC+2)\n"));
         const Lauf csv = ausfuehren({"csv", "--tabelle", journal});
-        EXPECT_TRUE(enthaelt(csv.aus, "Angenommen (UTC+1/UTC+2);"));
-        EXPECT_TRUE(enthaelt(csv.aus, "\r\n2026-01-01 09:00:00;Hamburg;Wien;Stahlrohre;"));
+        EXPECT_EQ(csv.aus.rfind(tabellenKopf(), 0), 0u);
+        EXPECT_TRUE(enthaelt(csv.aus, "\r\n2026-01-01 09:00:00;1;Hamburg;Wien;Stahlrohre;"));
     }
     // Die CSV fuer Skripte bleibt, wie das Fahrtenbuch es schreibt.
     EXPECT_TRUE(
         enthaelt(ausfuehren({"csv", journal}).aus, "\r\n2026-01-01T08:00:00Z,Hamburg,Wien,"));
+}
+
+// Die Zahl hinter einer Zeile des Berichts wie "  abgeliefert             14".
+std::size_t zahlImBericht(const std::string& bericht, const std::string& name) {
+    const std::size_t stelle = bericht.find("\n  " + name + " ");
+    if (stelle == std::string::npos) return std::string::npos;
+    return std::stoul(bericht.substr(stelle + 3 + name.size()));
+}
+
+// Nachgezaehlt aus den Fahrten selbst: eine Fahrt gehoert zum Maerz (UTC), wenn ihr Abschluss,
+// sonst ihre Annahme mit "2026-03" beginnt.
+TEST_F(Befehle, ZeitraumWaehltDieFahrtenNachIhremAbschluss) {
+    std::size_t fahrten = 0, auftraege = 0, abgeliefert = 0;
+    fahrtenLesen(inhalt, [&](const Fahrt& f) {
+        const std::string& zeit = f.beendet.empty() ? f.angenommen : f.beendet;
+        if (zeit.rfind("2026-03", 0) != 0) return;
+        ++fahrten;
+        auftraege += f.mitAuftrag ? 1 : 0;
+        abgeliefert += f.ausgang == Ausgang::abgeliefert ? 1 : 0;
+    });
+    ASSERT_GT(fahrten, 3u);
+    const std::vector<std::string> maerz{"--utc", "--von", "2026-03", "--bis", "2026-03"};
+    std::vector<std::string> argumente{"csv", journal};
+    argumente.insert(argumente.end(), maerz.begin(), maerz.end());
+    const Lauf csv = ausfuehren(argumente);
+    ASSERT_EQ(csv.rueckgabe, 0) << csv.fehler;
+    EXPECT_EQ(static_cast<std::size_t>(std::count(csv.aus.begin(), csv.aus.end(), '\n')),
+              1 + fahrten);
+    argumente[0] = "bericht";
+    const Lauf bericht = ausfuehren(argumente);
+    ASSERT_EQ(bericht.rueckgabe, 0) << bericht.fehler;
+    EXPECT_EQ(bericht.aus.rfind("Zeitraum: 01.03.2026 bis 31.03.2026 (UTC)", 0), 0u) << bericht.aus;
+    EXPECT_EQ(zahlImBericht(bericht.aus, "angenommen"), auftraege) << bericht.aus;
+    EXPECT_EQ(zahlImBericht(bericht.aus, "abgeliefert"), abgeliefert) << bericht.aus;
+    // Ohne Zeitraum alle 61 Auftraege und keine Zeile dazu.
+    const Lauf ganz = ausfuehren({"bericht", "--utc", journal});
+    EXPECT_EQ(zahlImBericht(ganz.aus, "angenommen"), 61u) << ganz.aus;
+    EXPECT_FALSE(enthaelt(ganz.aus, "Zeitraum:"));
+    // Ein Jahr ohne Fahrten: leer, aber kein Fehler.
+    const Lauf leer = ausfuehren({"csv", journal, "--von", "2030"});
+    EXPECT_EQ(leer.rueckgabe, 0);
+    EXPECT_EQ(leer.aus, csvKopf());
+}
+
+// Eine Vorlage fuer jede Datei: nur Winter oder beide Zeiten, die Titel bleiben dieselben.
+TEST_F(Befehle, TabellenTitelHaengenNichtVonDenDatenAb) {
+    const std::string winter = ordner.unter("winter.jsonl");
+    std::string fehler;
+    ASSERT_TRUE(beispiel::dateiSchreiben(
+        winter,
+        {beispiel::auftrag(*zeitLesen("2026-01-05T08:00:00Z"), "Hamburg", "Wien", "Holz", 9000),
+         beispiel::ablieferung(*zeitLesen("2026-01-05T18:00:00Z"), 740, 600, 1200000, 1)},
+        fehler))
+        << fehler;
+    const auto ersteZeile = [](const std::string& text) { return text.substr(0, text.find('\n')); };
+    const Lauf nurWinter = ausfuehren({"csv", "--tabelle", winter});
+    const Lauf gemischt = ausfuehren({"csv", "--tabelle", journal});
+    ASSERT_EQ(nurWinter.rueckgabe, 0) << nurWinter.fehler;
+    EXPECT_EQ(ersteZeile(nurWinter.aus), ersteZeile(gemischt.aus));
+    EXPECT_EQ(ersteZeile(gemischt.aus) + "\n", tabellenKopf());
+}
+
+// Viele Stapel durch das Fahrtenband und mehr als die Grenze der Zwischenablage: die CSV ist
+// Zeile fuer Zeile dieselbe wie ohne beides, in derselben Reihenfolge.
+TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
+    const std::string gross = ordner.unter("gross.jsonl");
+    test::dateiSchreiben(gross, beispiel::imSpeicher(beispiel::vieleFahrten(40000)));
+    std::string soll = csvKopf();
+    fahrtenLesen(dateiLesen(gross), [&soll](const Fahrt& f) { csvZeileAnhaengen(soll, f); });
+    ASSERT_GT(soll.size(), std::size_t{1} << 21);
+    const Lauf lauf = ausfuehren({"csv", gross});
+    ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    EXPECT_TRUE(lauf.aus == soll) << lauf.aus.size() << " statt " << soll.size() << " Bytes";
+    const std::string ziel = ordner.unter("gross.csv");
+    ASSERT_EQ(ausfuehren({"csv", gross, "-o", ziel}).rueckgabe, 0);
+    EXPECT_TRUE(dateiLesen(ziel) == soll);
+}
+
+// Ueber die Grenze hinaus liegt der Inhalt in der Zwischendatei; zurueck kommt er vollstaendig
+// und in der Reihenfolge des Anhaengens.
+TEST(Zwischenablage, GibtAllesInDerReihenfolgeZurueck) {
+    Zwischenablage ablage(64);
+    std::string soll;
+    for (int i = 0; i < 5000; ++i) {
+        const std::string stueck = std::to_string(i) + (i % 7 == 0 ? "\r\n" : ",");
+        ablage.puffer() += stueck;
+        ablage.ablegen();
+        soll += stueck;
+    }
+    ASSERT_TRUE(ablage.heil());
+    std::string ist;
+    std::size_t stuecke = 0;
+    EXPECT_TRUE(ablage.ausgeben([&](std::string_view stueck) {
+        ist += stueck;
+        ++stuecke;
+        return true;
+    }));
+    EXPECT_EQ(ist, soll);
+    EXPECT_GT(stuecke, 1u);
+    EXPECT_FALSE(ablage.ausgeben([](std::string_view) { return false; }));
 }
 
 // Ein Puffer, der nichts annimmt, wie eine volle Platte.
@@ -586,6 +685,12 @@ TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
          "html --help\n"},
         {{"html", "x.jsonl"}, "Es fehlt die Angabe --ausgabe. Hilfe: fahrtenbuch html --help\n"},
         {{"bericht", "a", "b"}, "Unerwartete Angabe: b. Hilfe: fahrtenbuch bericht --help\n"},
+        {{"bericht", "--von", "2026-13"},
+         "fahrtenbuch: --von \"2026-13\" ist kein Jahr (2026), Monat (2026-03) oder Tag "
+         "(2026-03-15).\n"},
+        {{"csv", "--von", "2026-05", "--bis", "2026-04"},
+         "fahrtenbuch: --von \"2026-05\" liegt nach --bis \"2026-04\".\n"},
+        {{"html", "-o", "x.html", "--bis", "2026-3"}, "fahrtenbuch: --bis \"2026-3\" ist kein"},
     };
     for (const auto& fall : faelle) {
         const Lauf lauf = ausfuehren(fall.argumente);

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <limits>
@@ -254,19 +255,76 @@ TEST(Csv, TabelleFuerDeutscheTabellenkalkulationen) {
     ohne.ausgang = Ausgang::abgebrochen;
     ohne.beendet = "kaputt";
     const FesterVersatz osten(60);
-    std::string csv = tabellenKopf("UTC+1");
+    std::string csv = tabellenKopf();
     tabellenZeileAnhaengen(csv, euro, osten);
     tabellenZeileAnhaengen(csv, dollar, osten);
     tabellenZeileAnhaengen(csv, ohne, osten);
     EXPECT_EQ(csv,
               "\xef\xbb\xbf"
-              "Angenommen (UTC+1);Von;Nach;Ladung;Masse kg;Spielfassung;Ergebnis;"
-              "Beendet (UTC+1);Strecke km;Fahrzeit min;Erl\xc3\xb6s;W\xc3\xa4hrung;Schaden %\r\n"
-              "2026-03-29 00:15:30;M\xc3\xbcnchen;\"Wien; Ost\";'=1+1;18250;eut2/1.53;abgeliefert;"
-              "2026-03-29 11:02:07;612,4;431;18540;EUR;2,5\r\n"
-              "2026-03-29 00:15:30;M\xc3\xbcnchen;Reno;Holz;18250;ats/1.53;abgeliefert;"
-              "2026-03-29 11:02:07;100;60;123,45;USD;0\r\n"
-              ";;;;;;abgebrochen ohne Auftrag;kaputt;;;;;\r\n");
+              "Angenommen;Angenommen UTC-Versatz h;Von;Nach;Ladung;Masse kg;Spielfassung;Ergebnis;"
+              "Beendet;Beendet UTC-Versatz h;Strecke km;Fahrzeit min;Erl\xc3\xb6s;W\xc3\xa4hrung;"
+              "Schaden %\r\n"
+              "2026-03-29 00:15:30;1;M\xc3\xbcnchen;\"Wien; Ost\";'=1+1;18250;eut2/1.53;"
+              "abgeliefert;2026-03-29 11:02:07;1;612,4;431;18540;EUR;2,5\r\n"
+              "2026-03-29 00:15:30;1;M\xc3\xbcnchen;Reno;Holz;18250;ats/1.53;abgeliefert;"
+              "2026-03-29 11:02:07;1;100;60;123,45;USD;0\r\n"
+              ";;;;;;;abgebrochen ohne Auftrag;kaputt;;;;;;\r\n");
+}
+
+// Wie Europe/Berlin am Ende der Sommerzeit 2026: bis 25.10. 01:00 UTC zwei Stunden vor UTC.
+class OktoberZone final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        const int minuten = sekunden < *zeitLesen("2026-10-25T01:00:00Z") ? 120 : 60;
+        Ortszeit ort = utcZerlegen(sekunden + minuten * 60);
+        ort.versatzMinuten = minuten;
+        return ort;
+    }
+};
+
+// Zweimal 02:30 Ortszeit am 25.10.: erst der Versatz macht die Zeilen verschieden. Halbe und
+// negative Stunden stehen mit Dezimalkomma.
+TEST(Csv, TabelleNenntJeZeitIhrenVersatz) {
+    const OktoberZone oktober;
+    const FesterVersatz indien(330), westen(-570);
+    const struct {
+        const char* zeit;
+        const Zeitzone& zone;
+        const char* anfang;
+    } faelle[] = {
+        {"2026-10-25T00:30:00Z", oktober, "2026-10-25 02:30:00;2;"},
+        {"2026-10-25T01:30:00Z", oktober, "2026-10-25 02:30:00;1;"},
+        {"2026-10-25T01:30:00Z", kUtc, "2026-10-25 01:30:00;0;"},
+        {"2026-10-25T01:30:00Z", indien, "2026-10-25 07:00:00;5,5;"},
+        {"2026-10-25T01:30:00Z", westen, "2026-10-24 16:00:00;-9,5;"},
+    };
+    for (const auto& fall : faelle) {
+        Fahrt fahrt;
+        fahrt.angenommen = fall.zeit;
+        std::string zeile;
+        tabellenZeileAnhaengen(zeile, fahrt, fall.zone);
+        EXPECT_EQ(zeile.rfind(fall.anfang, 0), 0u) << zeile;
+    }
+}
+
+// Die schnelle Form der Brueche muss Zeichen fuer Zeichen schreiben, was {fmt} schreibt.
+TEST(Csv, BruecheWieFmt) {
+    std::vector<double> werte = {0.0,     -0.0,  0.1,   0.3,       0.1 + 0.2, 535.6,
+                                 1.9,     2.55,  -0.05, 100.0,     1e8,       1e12 + 0.01,
+                                 9.99e12, 1e13,  1e15,  1e16,      1e-5,      -1e-300,
+                                 123.456, 0.005, -12.5, 1.0 / 3.0, 2.675,     1e300};
+    std::uint64_t zustand = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        zustand = zustand * 6364136223846793005u + 1442695040888963407u;
+        const auto ganz = static_cast<std::int64_t>(zustand >> 20) - (std::int64_t{1} << 43);
+        werte.push_back(static_cast<double>(ganz) / (i % 2 == 0 ? 100 : 1000));
+        werte.push_back(static_cast<double>(ganz % 100000) / 10);
+    }
+    for (const double wert : werte) {
+        char text[40];
+        const std::string ist(text, kurzerBruch(text, wert));
+        EXPECT_EQ(ist, fmt::format("{}", wert)) << wert;
+    }
 }
 
 // Cent-Betraege unter zehn behalten ihre fuehrende Null, das Minus steht vor dem ganzen Betrag.
