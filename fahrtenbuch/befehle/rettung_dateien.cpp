@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "fahrtenbuch/befehle/einlesen.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/pfad.h"
 #include "protokoll/stromkennung_zeit.h"
@@ -9,8 +10,6 @@
 namespace fuhrlog {
 
 namespace {
-
-constexpr std::string_view kEndung = ".jsonl";
 
 // 2026-03-14T08:15:30Z wird 20260314T081530Z: ohne Doppelpunkt, den Windows in Namen nicht nimmt.
 std::string zeitImNamen(std::int64_t jetzt) {
@@ -21,21 +20,9 @@ std::string zeitImNamen(std::int64_t jetzt) {
     return zeit;
 }
 
-// Eine Kennung, die nicht nur aus Buchstaben, Ziffern, - und _ besteht, taugt nicht als Name.
+// Eine Kennung, die als Name nicht taugt, wird durchgezaehlt.
 std::string kennungImNamen(const std::string& kennung, std::size_t nummer) {
-    bool taugt = !kennung.empty() && kennung.size() <= 64;
-    for (const char c : kennung) {
-        taugt = taugt && ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
-                          (c >= 'A' && c <= 'Z') || c == '-' || c == '_');
-    }
-    return taugt ? kennung : "strom" + std::to_string(nummer);
-}
-
-std::string ohneEndung(const std::string& pfad) {
-    if (pfad.size() > kEndung.size() &&
-        pfad.compare(pfad.size() - kEndung.size(), kEndung.size(), kEndung) == 0)
-        return pfad.substr(0, pfad.size() - kEndung.size());
-    return pfad;
+    return kennungTaugtAlsName(kennung) ? kennung : "strom" + std::to_string(nummer);
 }
 
 std::string ordnerVon(const std::string& pfad) {
@@ -131,10 +118,8 @@ Rettungsorte rettungsorteBestimmen(const std::string& pfad, const Rettungsplan& 
                                    std::int64_t jetzt) {
     Rettungsorte orte;
     orte.kopie = pfad + "." + zeitImNamen(jetzt) + ".vorher";
-    const std::string stamm = ohneEndung(pfad);
     for (std::size_t i = 0; i < plan.weitere.size(); ++i) {
-        orte.stroeme.push_back(stamm + "." + kennungImNamen(plan.weitere[i].kennung, i + 2) +
-                               std::string(kEndung));
+        orte.stroeme.push_back(stromPfad(pfad, kennungImNamen(plan.weitere[i].kennung, i + 2)));
     }
     return orte;
 }
