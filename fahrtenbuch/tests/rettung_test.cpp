@@ -166,7 +166,8 @@ TEST_P(Rettung, PlanAusfuehrenUndFortsetzen) {
         EXPECT_EQ(fahrtenbuchLauf({"pruefen", strom}).rueckgabe, 0);
         // Berichte ohne Datei lesen den umgezogenen Strom mit.
         const Lauf bericht = fahrtenbuchLauf({"bericht"});
-        EXPECT_TRUE(enthaelt(bericht.aus, strom)) << bericht.aus;
+        EXPECT_TRUE(enthaelt(bericht.aus, "ets2." + plan.weitere[0].kennung + ".jsonl\"\n"))
+            << bericht.aus;
     }
 
     const std::string log = spielStarten();
