@@ -94,6 +94,11 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
         "das Original bleibt als .vorher daneben");
     retten->group("Befehle");
     hilfeEinrichten(*retten);
+    retten->footer(
+        "Rueckgabe: 0 brauchbar oder gerettet, 1 nur der Plan (ohne Bestaetigung, --probe) oder "
+        "nicht zu retten, 2 nicht lesbar, nicht beschreibbar, das Spiel laeuft noch oder ein "
+        "Schritt scheiterte (das Fahrtenbuch bleibt dann, wie es war), 3 Ausgabe nicht "
+        "geschrieben.");
     retten->add_option("DATEI", datei, "Fahrtenbuch (.jsonl); ohne: die beider Spiele")
         ->type_name("")
         ->group("Angaben");

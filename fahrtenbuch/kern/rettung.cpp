@@ -91,7 +91,6 @@ bool mitBom(std::string_view roh, unsigned char a, unsigned char b) {
 // Der Text in UTF-8, wie der Schreiber ihn geschrieben haette; ohne passende Kodierung die
 // Bytes, wie sie sind.
 std::string umkodieren(std::string_view roh, Rettungsplan& plan) {
-    if (istUtf8(roh)) return std::string(roh);
     std::string text;
     const bool le = mitBom(roh, 0xff, 0xfe), be = mitBom(roh, 0xfe, 0xff);
     if (le || be || siehtNachUtf16Aus(roh)) {
@@ -102,6 +101,8 @@ std::string umkodieren(std::string_view roh, Rettungsplan& plan) {
             return text;
         }
     }
+    // Erst nach UTF-16: reines ASCII in UTF-16 ist als Bytes gueltiges UTF-8, mit NUL dazwischen.
+    if (istUtf8(roh)) return std::string(roh);
     if (ausWindows1252(roh, text)) {
         plan.umkodierung = Umkodierung::windows1252;
         return text;

@@ -104,7 +104,10 @@ class RettungsAbsturz : public ::testing::Test {
     int retten(Plattform& plattform) {
         std::istringstream ein;
         std::ostringstream aus, fehler;
-        return rettenBefehl(journal, {true, false}, aus, fehler, ein, false, plattform, kJetzt);
+        const int rc =
+            rettenBefehl(journal, {true, false}, aus, fehler, ein, false, plattform, kJetzt);
+        meldung = fehler.str();
+        return rc;
     }
 
     void anfangHerstellen() {
@@ -139,6 +142,7 @@ class RettungsAbsturz : public ::testing::Test {
         EXPECT_EQ(dateiLesen(stromPfad(journal, std::string(kKennung))), umzug) << wo;
     }
 
+    std::string meldung;
     TempOrdner ordner;
     const std::string journal = ordner.unter("ets2.jsonl");
     // Zwei Stroeme und eine fremde Zeile: jeder Schritt kommt vor.
@@ -173,6 +177,11 @@ TEST_F(RettungsAbsturz, AnJedemAufrufDerNaht) {
             // Nach dem Umbenennen kann noch das Festschreiben des Ordners scheitern.
             if (rc == 0) {
                 EXPECT_TRUE(neuDa) << wo << ": Erfolg gemeldet, aber das alte Fahrtenbuch";
+            }
+            // Auch ein voller Datentraeger (schreiben) endet mit einer Meldung und Rueckgabe 2.
+            if (!neuDa) {
+                EXPECT_EQ(rc, 2) << wo;
+                EXPECT_FALSE(meldung.empty()) << wo;
             }
             zustandPruefen(false, wo + ", Fehler");
             // Ein gescheitertes Retten laesst nichts zurueck, ausser das Aufraeumen selbst

@@ -44,7 +44,12 @@ Schaden fall(std::string name, std::string datei, std::string amPfad,
 
 std::vector<Schaden> schaeden() {
     const std::string gut = fahrtenbuch();
+    const std::string zweiter = datensatz(kAndereKennung, 1, "auftrag", "Bern", "Genf") +
+                                datensatz(kAndereKennung, 2, "abgebrochen");
     std::vector<Schaden> liste;
+    // Nur ASCII: als Bytes gueltiges UTF-8, nur NUL in jedem zweiten.
+    liste.push_back(
+        fall("utf16NurAscii", alsUtf16(zweiter, false, false), zweiter, {}, Umkodierung::utf16le));
     liste.push_back(fall("windows1252", alsWindows1252(gut), gut, {}, Umkodierung::windows1252));
     liste.push_back(fall("utf16MitBom", alsUtf16(gut, false, true), gut, {}, Umkodierung::utf16le));
     liste.push_back(
@@ -80,8 +85,6 @@ std::vector<Schaden> schaeden() {
              gut, {{5, Wegfall::nummerFaellt}}));
 
     // Der zweite Strom hat zuletzt geschrieben: er bleibt, der erste zieht um.
-    const std::string zweiter = datensatz(kAndereKennung, 1, "auftrag", "Bern", "Genf") +
-                                datensatz(kAndereKennung, 2, "abgebrochen");
     liste.push_back(
         fall("zweiStroeme", gut + zweiter, zweiter, {}, Umkodierung::keine, false, gut));
     return liste;
