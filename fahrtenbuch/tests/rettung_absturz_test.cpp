@@ -145,8 +145,7 @@ class RettungsAbsturz : public ::testing::Test {
     std::string meldung;
     TempOrdner ordner;
     const std::string journal = ordner.unter("ets2.jsonl");
-    // Zwei Stroeme und eine fremde Zeile: jeder Schritt kommt vor.
-    const std::string alt = fahrtenbuch() + "Hallo\n" + datensatz(kAndereKennung, 1, "abgebrochen");
+    const std::string alt = zweiStroemeMitFremderZeile();
     const Rettungsplan plan = rettungPlanen(alt);
     const std::string neu = plan.amPfad.inhalt;
     const std::string umzug = plan.weitere.empty() ? "" : plan.weitere[0].inhalt;

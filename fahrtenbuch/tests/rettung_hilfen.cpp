@@ -34,6 +34,10 @@ std::string fahrtenbuch(std::string_view kennung) {
            datensatz(kennung, 6, "abgeliefert");
 }
 
+std::string zweiStroemeMitFremderZeile() {
+    return fahrtenbuch() + "Hallo\n" + datensatz(kAndereKennung, 1, "abgebrochen");
+}
+
 std::string zeileVon(const std::string& inhalt, std::size_t zeile) {
     std::istringstream zeilen(inhalt);
     std::string text;

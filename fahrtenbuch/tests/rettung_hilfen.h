@@ -19,6 +19,8 @@ std::string datensatz(std::string_view kennung, std::uint64_t nummer, std::strin
 // Sechs Datensaetze: Kiel nach Graz abgeliefert, Graz nach Wien abgebrochen, Wien nach
 // Muenchen (mit ue) abgeliefert.
 std::string fahrtenbuch(std::string_view kennung = kKennung);
+// Zwei Stroeme und eine fremde Zeile: beim Retten kommt jeder Dateischritt vor.
+std::string zweiStroemeMitFremderZeile();
 // Die Zeilen ab 1, ohne Zeilenvorschub.
 std::string zeileVon(const std::string& inhalt, std::size_t zeile);
 std::string ohneZeilen(const std::string& inhalt, const std::vector<std::size_t>& zeilen);
