@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "fahrtenbuch/befehle/befehl_retten.h"
+#include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/tests/rettung_hilfen.h"
 #include "protokoll/pfad_utf8.h"
@@ -21,6 +22,17 @@ namespace {
 bool enthaelt(const std::string& text, std::string_view teil) {
     return text.find(teil) != std::string::npos;
 }
+
+// Ohne Browser und ohne eigenes Konsolenfenster.
+class StillerArbeitsplatz final : public Arbeitsplatz {
+  public:
+    bool zeigen(const std::string&, std::string& fehler) override {
+        fehler.clear();
+        return false;
+    }
+    bool eigeneKonsole() override { return false; }
+    void aufTasteWarten() override {}
+};
 
 struct Schaden {
     std::string name;
@@ -169,8 +181,14 @@ TEST_P(Rettung, PlanAusfuehrenUndFortsetzen) {
         EXPECT_EQ(fahrtenbuchLauf({"pruefen", strom}).rueckgabe, 0);
         // Berichte ohne Datei lesen den umgezogenen Strom mit.
         const Lauf bericht = fahrtenbuchLauf({"bericht"});
-        EXPECT_TRUE(enthaelt(bericht.aus, "ets2." + plan.weitere[0].kennung + ".jsonl\"\n"))
-            << bericht.aus;
+        const std::string name = "ets2." + plan.weitere[0].kennung + ".jsonl";
+        EXPECT_TRUE(enthaelt(bericht.aus, name + "\"\n")) << bericht.aus;
+        // Ebenso der HTML-Bericht ohne Befehl, wie nach einem Doppelklick.
+        StillerArbeitsplatz arbeitsplatz;
+        const char* const argv[] = {"fahrtenbuch"};
+        std::ostringstream aus, fehler;
+        EXPECT_EQ(fahrtenbuchAusfuehren(1, argv, aus, fehler, arbeitsplatz), 0) << fehler.str();
+        EXPECT_TRUE(enthaelt(aus.str(), name + "\n")) << aus.str();
     }
 
     const std::string log = spielStarten();
