@@ -161,6 +161,9 @@ TEST_P(Rettung, PlanAusfuehrenUndFortsetzen) {
         EXPECT_TRUE(enthaelt(probe.aus, eintrag + ",") || enthaelt(probe.aus, eintrag + ":"))
             << probe.aus;
     }
+    EXPECT_EQ(enthaelt(probe.aus, "Kodierung:"), s.umkodierung != Umkodierung::keine);
+    EXPECT_EQ(enthaelt(probe.aus, "Zeilenende:"), s.zeilenvorschub);
+    EXPECT_EQ(enthaelt(probe.aus, "Zieht um:"), !s.umzug.empty());
     EXPECT_EQ(dateiLesen(journal), s.datei);
     EXPECT_TRUE(dateienMitEndung(spiel, ".vorher").empty());
 
