@@ -76,6 +76,22 @@ class Plattform {
     // Macht die Eintraege eines Ordners dauerhaft. Wo das Dateisystem das selbst tut, true.
     virtual bool ordnerFestschreiben(const std::string& pfad) noexcept = 0;
 
+    // Fuer das Retten eines Fahrtenbuchs (fahrtenbuch retten); das Plug-in braucht sie nicht.
+    // Wer sie nicht umsetzt, scheitert mit function_not_supported.
+    //
+    // Legt eine neue Datei zum Schreiben an, binaer, nicht vererbbar; steht am Pfad schon etwas,
+    // scheitert es. datei gehoert dann dem Aufrufer (schliessen).
+    virtual bool neueDatei(const std::string& pfad, std::FILE*& datei,
+                           std::error_code& fehler) noexcept;
+    // Ersetzt ziel in einem Schritt durch quelle aus demselben Ordner, auch wenn ziel besteht:
+    // nach einem Absturz steht am Pfad das eine oder das andere. Unter Windows durchgeschrieben.
+    virtual bool umbenennen(const std::string& quelle, const std::string& ziel,
+                            std::error_code& fehler) noexcept;
+    virtual bool entfernen(const std::string& pfad, std::error_code& fehler) noexcept;
+    // Ob umbenennen eine Datei ersetzen kann, die ein Griff dieses Prozesses offen haelt. Windows
+    // kann es nicht, solange der Griff das Loeschen nicht teilt (so oeffnet journalOeffnen).
+    virtual bool offeneDateiErsetzbar() const noexcept { return true; }
+
     // Eine gleichverteilte Zahl aus dem kryptografischen Zufall des Betriebssystems.
     virtual bool zufallsZahl(std::uint32_t& wert) noexcept = 0;
 

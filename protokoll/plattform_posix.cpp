@@ -256,6 +256,36 @@ class PosixPlattform final : public Plattform {
         return fest;
     }
 
+    bool neueDatei(const std::string& pfad, std::FILE*& datei,
+                   std::error_code& fehler) noexcept override {
+        datei = nullptr;
+        const int nummer =
+            ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+        if (nummer < 0) {
+            fehler = letzterFehler();
+            return false;
+        }
+        datei = ::fdopen(nummer, "wb");
+        if (datei != nullptr) return true;
+        fehler = letzterFehler();
+        ::close(nummer);
+        ::unlink(pfad.c_str());
+        return false;
+    }
+
+    bool umbenennen(const std::string& quelle, const std::string& ziel,
+                    std::error_code& fehler) noexcept override {
+        if (::rename(quelle.c_str(), ziel.c_str()) == 0) return true;
+        fehler = letzterFehler();
+        return false;
+    }
+
+    bool entfernen(const std::string& pfad, std::error_code& fehler) noexcept override {
+        if (::unlink(pfad.c_str()) == 0) return true;
+        fehler = letzterFehler();
+        return false;
+    }
+
     bool zufallsZahl(std::uint32_t& wert) noexcept override {
         for (;;) {
             const ssize_t gezogen = ::getrandom(&wert, sizeof wert, 0);

@@ -228,6 +228,55 @@ class WindowsPlattform final : public Plattform {
     // NTFS fuehrt die Ordnereintraege selbst im Journal; _commit der Datei genuegt.
     bool ordnerFestschreiben(const std::string&) noexcept override { return true; }
 
+    bool neueDatei(const std::string& pfad, std::FILE*& datei,
+                   std::error_code& fehler) noexcept override {
+        datei = nullptr;
+        std::wstring name;
+        if (!breit(pfad, name, fehler)) return false;
+        const HANDLE griff = ::CreateFileW(name.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (griff == INVALID_HANDLE_VALUE) {
+            fehler = letzterFehler();
+            return false;
+        }
+        const int nummer =
+            ::_open_osfhandle(reinterpret_cast<intptr_t>(griff), _O_WRONLY | _O_BINARY);
+        if (nummer == -1) {
+            fehler = std::make_error_code(std::errc::too_many_files_open);
+            ::CloseHandle(griff);
+            ::DeleteFileW(name.c_str());
+            return false;
+        }
+        datei = ::_fdopen(nummer, "wb");
+        if (datei != nullptr) return true;
+        fehler = std::make_error_code(std::errc::not_enough_memory);
+        ::_close(nummer);
+        ::DeleteFileW(name.c_str());
+        return false;
+    }
+
+    // Durchgeschrieben: erst wenn der neue Eintrag auf dem Geraet ist, kehrt der Aufruf zurueck.
+    bool umbenennen(const std::string& quelle, const std::string& ziel,
+                    std::error_code& fehler) noexcept override {
+        std::wstring von, nach;
+        if (!breit(quelle, von, fehler) || !breit(ziel, nach, fehler)) return false;
+        if (::MoveFileExW(von.c_str(), nach.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return true;
+        fehler = letzterFehler();
+        return false;
+    }
+
+    bool entfernen(const std::string& pfad, std::error_code& fehler) noexcept override {
+        std::wstring name;
+        if (!breit(pfad, name, fehler)) return false;
+        if (::DeleteFileW(name.c_str())) return true;
+        fehler = letzterFehler();
+        return false;
+    }
+
+    bool offeneDateiErsetzbar() const noexcept override { return false; }
+
     bool zufallsZahl(std::uint32_t& wert) noexcept override {
         unsigned int gezogen = 0;
         if (::rand_s(&gezogen) != 0) return false;

@@ -10,7 +10,7 @@ set(faelle
   "FAHRTENBUCH|hilfe|0|Befehle:.*hilfe "
   "FAHRTENBUCH|bericht --help|0|Aufruf: fahrtenbuch bericht .*Rueckgabe: 0 "
   "FAHRTENBUCH|--version|0|^fahrtenbuch ${FASSUNG}\r?\n$"
-  "FAHRTENBUCH|gibtsnicht|2|unbekannter Befehl \"gibtsnicht\"\\. Befehle: pruefen, bericht, csv, html, hilfe"
+  "FAHRTENBUCH|gibtsnicht|2|unbekannter Befehl \"gibtsnicht\"\\. Befehle: pruefen, bericht, csv, html, retten, hilfe"
   "WIRT|--hilfe|0|Aufruf: fuhrlog-wirt .*Exit-Codes: 0 gespielt"
   "WIRT|hilfe|0|Aufruf: fuhrlog-wirt "
   "WIRT|--help|0|Aufruf: fuhrlog-wirt "

@@ -2,9 +2,12 @@
 #include "fahrtenbuch/befehle/befehle.h"
 
 #include <CLI/CLI.hpp>
+#include <ctime>
+#include <iostream>
 #include <optional>
 
 #include "fahrtenbuch/befehle/aufruftexte.h"
+#include "fahrtenbuch/befehle/befehl_retten.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fassung/fuhrlog_fassung.h"
@@ -32,8 +35,10 @@ bool gezogeneDatei(int argc, const char* const* argv, const CLI::App& app) {
 
 int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::ostream& fehler,
                      Arbeitsplatz& arbeitsplatz) {
-    CLI::App app("Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins, aendert es nie.",
-                 "fahrtenbuch");
+    CLI::App app(
+        "Liest das Fahrtenbuch von fuhrlog mit den Regeln des Plug-ins; aendert es nur "
+        "mit retten, nach Bestaetigung.",
+        "fahrtenbuch");
     deutscheHilfe(app);
     app.option_defaults()->group("Optionen");
     hilfeEinrichten(app);
@@ -93,6 +98,23 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     dateiAngabe(html);
     zeitraumAngabe(html);
     html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
+    CLI::App* retten = app.add_subcommand(
+        "retten",
+        "Ein abgelehntes Fahrtenbuch retten: zeigt den Plan, fuehrt ihn nach Bestaetigung aus; "
+        "das Original bleibt als .vorher daneben");
+    retten->group("Befehle");
+    hilfeEinrichten(*retten);
+    retten->footer(
+        "Rueckgabe: 0 brauchbar oder gerettet, 1 nur der Plan (ohne Bestaetigung, --probe) oder "
+        "nicht zu retten, 2 nicht lesbar, nicht beschreibbar, das Spiel laeuft noch oder ein "
+        "Schritt scheiterte (das Fahrtenbuch bleibt dann, wie es war), 3 Ausgabe nicht "
+        "geschrieben.");
+    retten->add_option("DATEI", datei, "Fahrtenbuch (.jsonl); ohne: die beider Spiele")
+        ->type_name("")
+        ->group("Angaben");
+    Rettungswahl rettungswahl;
+    retten->add_flag("--ja", rettungswahl.ja, "Ohne Frage ausfuehren");
+    retten->add_flag("--probe", rettungswahl.probe, "Nur den Plan zeigen, nie fragen");
     CLI::App* hilfe = app.add_subcommand("hilfe", "Diese Hilfe zeigen, mit BEFEHL die des Befehls");
     hilfe->group("Befehle");
     hilfeEinrichten(*hilfe);
@@ -114,6 +136,10 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     if (*bericht) return berichtBefehl(datei, einstellungen, aus, fehler);
     if (*csv) return csvBefehl(datei, ausgabe, einstellungen, aus, fehler);
     if (*html) return htmlBefehl(datei, htmlAusgabe, einstellungen, fehler);
+    if (*retten) {
+        return rettenBefehl(datei, rettungswahl, aus, fehler, std::cin, eingabeIstTerminal(),
+                            systemPlattform(), static_cast<std::int64_t>(std::time(nullptr)));
+    }
     return ohneBefehl(aus, fehler, arbeitsplatz);
 }
 

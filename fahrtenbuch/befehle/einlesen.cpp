@@ -1,7 +1,9 @@
 #include "fahrtenbuch/befehle/einlesen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <system_error>
 #include <utility>
 
@@ -12,6 +14,7 @@
 #include "fahrtenbuch/befehle/verweis_ins_leere.h"
 #include "fahrtenbuch/darstellung/text.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
+#include "protokoll/pfad_utf8.h"
 #include "protokoll/plattform.h"
 
 namespace fuhrlog {
@@ -40,7 +43,64 @@ Lesestand lesend(const std::string& pfad, const std::function<void(const Lesefun
     return Lesestand::gelesen;
 }
 
+constexpr std::string_view kEndung = ".jsonl";
+
+bool endetMit(std::string_view text, std::string_view ende) {
+    return text.size() >= ende.size() && text.substr(text.size() - ende.size()) == ende;
+}
+
 }  // namespace
+
+bool kennungTaugtAlsName(std::string_view kennung) {
+    return !kennung.empty() && kennung.size() <= 64 &&
+           std::all_of(kennung.begin(), kennung.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                      c == '-' || c == '_';
+           });
+}
+
+namespace {
+
+std::string ohneEndung(const std::string& pfad) {
+    return endetMit(pfad, kEndung) ? pfad.substr(0, pfad.size() - kEndung.size()) : pfad;
+}
+
+}  // namespace
+
+std::string stromPfad(const std::string& fahrtenbuch, const std::string& kennung) {
+    return ohneEndung(fahrtenbuch) + "." + kennung + std::string(kEndung);
+}
+
+std::vector<std::string> eigeneStroeme(const std::string& fahrtenbuch) {
+    const std::filesystem::path pfad = pfadAusUtf8(fahrtenbuch);
+    const std::string stamm = utf8AusPfad(pfadAusUtf8(ohneEndung(fahrtenbuch)).filename()) + ".";
+    std::vector<std::string> stroeme;
+    std::error_code code;
+    const std::filesystem::path ordner =
+        pfad.has_parent_path() ? pfad.parent_path() : std::filesystem::path(".");
+    for (std::filesystem::directory_iterator eintrag(ordner, code), ende; !code && eintrag != ende;
+         eintrag.increment(code)) {
+        const std::string name = utf8AusPfad(eintrag->path().filename());
+        if (name.size() <= stamm.size() + kEndung.size() || name.compare(0, stamm.size(), stamm) ||
+            !endetMit(name, kEndung))
+            continue;
+        const std::string_view kennung = std::string_view(name).substr(
+            stamm.size(), name.size() - stamm.size() - kEndung.size());
+        if (kennungTaugtAlsName(kennung))
+            stroeme.push_back(stromPfad(fahrtenbuch, std::string(kennung)));
+    }
+    std::sort(stroeme.begin(), stroeme.end());
+    return stroeme;
+}
+
+std::vector<std::string> gefundeneFahrtenbuecher(const std::vector<std::string>& ueblich) {
+    std::vector<std::string> pfade;
+    for (const std::string& pfad : ueblich) {
+        if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
+        for (std::string& strom : eigeneStroeme(pfad)) pfade.push_back(std::move(strom));
+    }
+    return pfade;
+}
 
 std::vector<std::string> ueblicheFahrtenbuecher() {
     std::vector<std::string> pfade;
@@ -110,9 +170,7 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
         fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
         return false;
     }
-    for (const std::string& pfad : ueblich) {
-        if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
-    }
+    pfade = gefundeneFahrtenbuecher(ueblich);
     if (pfade.empty()) {
         fehler << "fahrtenbuch: Kein Fahrtenbuch gefunden (gesucht: \""
                << konsolenSicher(ueblich[0]) << "\" und \"" << konsolenSicher(ueblich[1])

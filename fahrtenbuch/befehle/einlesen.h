@@ -38,7 +38,17 @@ void lesefehlerMelden(Lesestand stand, const std::string& pfad, const std::strin
 // Rueckgabe fuer eine gelesene Datei: brauchbar oder abgelehnt.
 int stufe(const Lesung& lesung);
 
-// Die genannte Datei, sonst die vorhandenen Fahrtenbuecher beider Spiele.
+// Ein Strom, den fahrtenbuch retten aus einem Fahrtenbuch loeste, liegt daneben als
+// "<name>.<kennung>.jsonl" (name: der Dateiname ohne .jsonl); kennung nur aus Buchstaben,
+// Ziffern, - und _. Das Plug-in schreibt nie unter einem solchen Namen.
+std::string stromPfad(const std::string& fahrtenbuch, const std::string& kennung);
+bool kennungTaugtAlsName(std::string_view kennung);
+// Die vorhandenen Stroeme neben einem Fahrtenbuch, nach Namen geordnet.
+std::vector<std::string> eigeneStroeme(const std::string& fahrtenbuch);
+// Die vorhandenen unter den ueblichen Fahrtenbuechern, jedes gefolgt von seinen Stroemen.
+std::vector<std::string> gefundeneFahrtenbuecher(const std::vector<std::string>& ueblich);
+
+// Die genannte Datei, sonst die vorhandenen Fahrtenbuecher beider Spiele samt ihrer Stroeme.
 bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
                       std::ostream& fehler);
 

@@ -30,10 +30,8 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
         fehler << "fahrtenbuch: Das Benutzerverzeichnis liess sich nicht bestimmen.\n";
         return kNichtLesbar;
     }
-    std::vector<std::string> pfade = dateien;
-    for (const std::string& pfad : dateien.empty() ? ueblich : std::vector<std::string>{}) {
-        if (systemPlattform().gibtEs(pfad)) pfade.push_back(pfad);
-    }
+    const std::vector<std::string> pfade =
+        dateien.empty() ? gefundeneFahrtenbuecher(ueblich) : dateien;
     if (pfade.empty()) {
         aus << "Kein Fahrtenbuch gefunden. Gesucht:\n";
         for (const std::string& pfad : ueblich) aus << "  " << konsolenSicher(pfad) << "\n";

@@ -186,6 +186,10 @@ void zweiterStromAnhaengen(std::string& text, const ZweiterStrom& s) {
                       zweiter));
 }
 
+// Der Weg zurueck, in jeder Ablehnung derselbe Satz.
+constexpr std::string_view kRettenHinweis =
+    "Mit \"fahrtenbuch retten\" laesst sich die Datei retten; das Original bleibt erhalten.";
+
 void ablehnungAnhaengen(std::string& text, const Lesung& lesung, const Befund& befund) {
     const Durchsicht& d = lesung.durchsicht;
     zeile(text, "Ergebnis:", "abgelehnt; das Plug-in schreibt nichts und aendert nichts");
@@ -203,6 +207,7 @@ void ablehnungAnhaengen(std::string& text, const Lesung& lesung, const Befund& b
     if (befund.kodierung) kodierungAnhaengen(text, *befund.kodierung);
     if (befund.zweiterStrom) zweiterStromAnhaengen(text, *befund.zweiterStrom);
     zeile(text, "Davor brauchbar:", datensaetze(d.datensaetze));
+    zeile(text, "Retten:", kRettenHinweis);
 }
 
 }  // namespace
@@ -244,11 +249,12 @@ std::string ablehnungsHinweis(const Lesung& lesung, std::string_view was) {
     if (lesung.brauchbar) return {};
     const std::size_t davor = lesung.durchsicht.datensaetze;
     return fmt::format(
-        "{} unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} {}", was,
+        "{} unvollstaendig: Das Plug-in lehnt diese Datei ab (Zeile {}, Byte {}): {} {} {}", was,
         lesung.durchsicht.fehlerZeile, fehlerByte(lesung), lesung.fehler,
         davor == 0   ? std::string("Davor steht kein brauchbarer Datensatz.")
         : davor == 1 ? std::string("Ausgewertet ist nur der eine Datensatz davor.")
-                     : fmt::format("Ausgewertet sind nur die {} davor.", datensaetze(davor)));
+                     : fmt::format("Ausgewertet sind nur die {} davor.", datensaetze(davor)),
+        kRettenHinweis);
 }
 
 std::string restHinweis(const Lesung& lesung) {

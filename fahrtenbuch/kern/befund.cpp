@@ -20,7 +20,8 @@ bool folgebyte(std::string_view text, std::size_t stelle, unsigned char von = 0x
     return byte >= von && byte <= bis;
 }
 
-// UTF-16 ohne BOM: in der einen Haelfte der Stellen fast nur NUL, in der anderen fast keins.
+}  // namespace
+
 bool siehtNachUtf16Aus(std::string_view inhalt) {
     const std::size_t laenge = std::min(inhalt.size(), kProbe) & ~std::size_t{1};
     if (laenge < 8) return false;
@@ -34,6 +35,8 @@ bool siehtNachUtf16Aus(std::string_view inhalt) {
     const auto wenige = [paare](std::size_t n) { return n * 20 <= paare; };
     return (viele(gerade) && wenige(ungerade)) || (viele(ungerade) && wenige(gerade));
 }
+
+namespace {
 
 // Liest ab versatz bis zu laenge Bytes, weniger nur am Ende der Datei. false: Lesefehler.
 bool stueckLesen(const Lesefunktion& lesen, std::uint64_t versatz, std::size_t laenge,

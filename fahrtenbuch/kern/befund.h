@@ -68,6 +68,10 @@ Befund befundErheben(std::string_view inhalt, const Lesung& lesung);
 // Laenge der gueltigen UTF-8-Folge ab text[stelle], 0 wenn dort keine beginnt.
 std::size_t utf8Laenge(std::string_view text, std::size_t stelle);
 
+// UTF-16 ohne BOM: in der einen Haelfte der Stellen (vom Anfang) fast nur NUL, in der anderen
+// fast keins.
+bool siehtNachUtf16Aus(std::string_view inhalt);
+
 // Ein Byte ab 0x80 als Zeichen von Windows-1252, in UTF-8; leer fuer die fuenf unbelegten.
 std::string windows1252Zeichen(unsigned char byte);
 

@@ -671,7 +671,7 @@ TEST(BefehlsZeile, DeutscheFehlerMitRueckgabeZwei) {
     } faelle[] = {
         {{"fahren"},
          "fahrtenbuch: unbekannter Befehl \"fahren\". Befehle: pruefen, bericht, csv, html, "
-         "hilfe."},
+         "retten, hilfe."},
         {{"hilfe", "fahren"}, "unbekannter Befehl \"fahren\"."},
         {{"hilfe", "pruefn"}, "unbekannter Befehl \"pruefn\". Gemeint ist wohl \"pruefen\"."},
         {{"berict", "x.jsonl"},

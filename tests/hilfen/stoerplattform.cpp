@@ -29,7 +29,10 @@ const char* aufrufName(Aufruf aufruf) {
                                             "istOrdner",
                                             "ordnerErstellen",
                                             "ordnerFestschreiben",
-                                            "zufallsZahl"};
+                                            "zufallsZahl",
+                                            "neueDatei",
+                                            "umbenennen",
+                                            "entfernen"};
     return namen[static_cast<std::size_t>(aufruf)];
 }
 
@@ -127,6 +130,33 @@ bool StoerPlattform::festschreiben(std::FILE* datei) noexcept {
 void StoerPlattform::schliessen(std::FILE* datei) noexcept {
     zaehlen(Aufruf::schliessen);
     echt_.schliessen(datei);
+}
+
+bool StoerPlattform::neueDatei(const std::string& pfad, std::FILE*& datei,
+                               std::error_code& fehler) noexcept {
+    datei = nullptr;
+    if (zaehlen(Aufruf::neueDatei)) {
+        fehler = eingespeisterFehler();
+        return false;
+    }
+    return echt_.neueDatei(pfad, datei, fehler);
+}
+
+bool StoerPlattform::umbenennen(const std::string& quelle, const std::string& ziel,
+                                std::error_code& fehler) noexcept {
+    if (zaehlen(Aufruf::umbenennen)) {
+        fehler = eingespeisterFehler();
+        return false;
+    }
+    return echt_.umbenennen(quelle, ziel, fehler);
+}
+
+bool StoerPlattform::entfernen(const std::string& pfad, std::error_code& fehler) noexcept {
+    if (zaehlen(Aufruf::entfernen)) {
+        fehler = eingespeisterFehler();
+        return false;
+    }
+    return echt_.entfernen(pfad, fehler);
 }
 
 bool StoerPlattform::gibtEs(const std::string& pfad) noexcept {

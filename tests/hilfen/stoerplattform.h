@@ -26,6 +26,9 @@ enum class Aufruf : std::size_t {
     ordnerErstellen,
     ordnerFestschreiben,
     zufallsZahl,
+    neueDatei,
+    umbenennen,
+    entfernen,
     anzahl
 };
 
@@ -76,6 +79,12 @@ class StoerPlattform final : public Plattform {
     bool ordnerErstellen(const std::string& pfad, std::error_code& fehler) noexcept override;
     bool ordnerFestschreiben(const std::string& pfad) noexcept override;
     bool zufallsZahl(std::uint32_t& wert) noexcept override;
+    bool neueDatei(const std::string& pfad, std::FILE*& datei,
+                   std::error_code& fehler) noexcept override;
+    bool umbenennen(const std::string& quelle, const std::string& ziel,
+                    std::error_code& fehler) noexcept override;
+    bool entfernen(const std::string& pfad, std::error_code& fehler) noexcept override;
+    bool offeneDateiErsetzbar() const noexcept override { return echt_.offeneDateiErsetzbar(); }
     std::string systemText(const std::error_code& fehler) override;
 
   private:
