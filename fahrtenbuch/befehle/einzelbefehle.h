@@ -20,6 +20,8 @@ struct Einstellungen {
     bool utc = false;
     bool tabelle = false;
     bool teilweise = false;
+    // km und kg auch fuer ein Spiel, das Meilen und Pfund zeigt.
+    bool metrisch = false;
 
     const Zeitzone& zone() const {
         static const UtcZone utcZone;
