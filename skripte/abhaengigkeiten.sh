@@ -18,6 +18,8 @@ pakete=(
   unzip icoutils
   # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen
   strace python3
+  # Ortszeit der Tests (Europe/Berlin), auch fuer die Nachzaehlung der Auswertungen in Python
+  tzdata
 )
 # Die CSV fuer Tabellenkalkulationen in LibreOffice Calc oeffnen und zuruecklesen
 tabelle=(libreoffice-calc-nogui python3)

@@ -1,4 +1,5 @@
-// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --datensaetze N]: schreibt
+// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --laufbahn KARTE |
+// --datensaetze N]: schreibt
 // Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe ein halbes Jahr; --boese fuegt Namen mit
 // HTML, Kommas und Zeilenumbruechen hinzu. Die Datei darf noch nicht bestehen, damit kein echtes
 // Fahrtenbuch verlaengert wird.
@@ -15,7 +16,7 @@ namespace {
 int aufruf() {
     std::fprintf(stderr,
                  "Aufruf: fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | "
-                 "--datensaetze N]\n");
+                 "--laufbahn KARTE | --datensaetze N]\n");
     return 2;
 }
 
@@ -33,6 +34,8 @@ int main(int argc, char** argv) {
         schritte = halbesJahr(true);
     } else if (art == "--neun-monate") {
         schritte = argc == 4 ? neunMonate(argv[3]) : neunMonate();
+    } else if (art == "--laufbahn" && argc == 4) {
+        schritte = laufbahn(argv[3]);
     } else if (art == "--datensaetze" && argc == 4) {
         schritte = vieleFahrten(std::strtoull(argv[3], nullptr, 10));
     } else {
