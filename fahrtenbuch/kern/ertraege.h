@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,9 +27,20 @@ struct Satz {
 };
 
 // An den Grenzen von std::int64_t gesaettigt.
-std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b);
+inline std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
+    std::int64_t summe = 0;
+    if (!__builtin_add_overflow(a, b, &summe)) return summe;
+    return b > 0 ? std::numeric_limits<std::int64_t>::max()
+                 : std::numeric_limits<std::int64_t>::min();
+}
 
-void satzZaehlen(Satz& satz, const Ablieferung& werte);
+// Im Kopf, weil jede Ablieferung hier dreimal durchkommt (Summen, Strecke, Ladung).
+inline void satzZaehlen(Satz& satz, const Ablieferung& werte) {
+    if (!werte.streckeKm || !werte.erloesCents) return;
+    satz.streckeKm += *werte.streckeKm;
+    satz.erloesCents = gesaettigtAddieren(satz.erloesCents, *werte.erloesCents);
+}
+
 void satzHinzuzaehlen(Satz& ziel, const Satz& teil);
 
 struct Ertrag {
@@ -38,7 +50,14 @@ struct Ertrag {
     Satz satz;
 };
 
-void ertragZaehlen(Ertrag& ertrag, const Ablieferung& werte);
+inline void ertragZaehlen(Ertrag& ertrag, const Ablieferung& werte) {
+    ++ertrag.abgeliefert;
+    if (werte.streckeKm) ertrag.streckeKm += *werte.streckeKm;
+    if (werte.erloesCents) {
+        ertrag.erloesCents = gesaettigtAddieren(ertrag.erloesCents, *werte.erloesCents);
+    }
+    satzZaehlen(ertrag.satz, werte);
+}
 void ertragHinzuzaehlen(Ertrag& ziel, const Ertrag& teil);
 
 struct Ertragszeile {
