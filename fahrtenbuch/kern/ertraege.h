@@ -34,11 +34,24 @@ inline std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
                  : std::numeric_limits<std::int64_t>::min();
 }
 
-// Im Kopf, weil jede Ablieferung hier dreimal durchkommt (Summen, Strecke, Ladung).
-inline void satzZaehlen(Satz& satz, const Ablieferung& werte) {
-    if (!werte.streckeKm || !werte.erloesCents) return;
-    satz.streckeKm += *werte.streckeKm;
-    satz.erloesCents = gesaettigtAddieren(satz.erloesCents, *werte.erloesCents);
+// Was eine Ablieferung zu Summen, Strecke und Ladung beitraegt, einmal aus ihren Feldern gelesen:
+// jede Ablieferung kommt dreimal durch, und fehlende Zahlen zaehlen als 0.
+struct Beitrag {
+    double streckeKm = 0;
+    std::int64_t erloesCents = 0;
+    // Strecke und Erloes genannt: zaehlt zum Satz.
+    bool fuerSatz = false;
+
+    explicit Beitrag(const Ablieferung& werte)
+        : streckeKm(werte.streckeKm.value_or(0.0)),
+          erloesCents(werte.erloesCents.value_or(0)),
+          fuerSatz(werte.streckeKm && werte.erloesCents) {}
+};
+
+inline void satzZaehlen(Satz& satz, const Beitrag& beitrag) {
+    if (!beitrag.fuerSatz) return;
+    satz.streckeKm += beitrag.streckeKm;
+    satz.erloesCents = gesaettigtAddieren(satz.erloesCents, beitrag.erloesCents);
 }
 
 void satzHinzuzaehlen(Satz& ziel, const Satz& teil);
@@ -50,13 +63,11 @@ struct Ertrag {
     Satz satz;
 };
 
-inline void ertragZaehlen(Ertrag& ertrag, const Ablieferung& werte) {
+inline void ertragZaehlen(Ertrag& ertrag, const Beitrag& beitrag) {
     ++ertrag.abgeliefert;
-    if (werte.streckeKm) ertrag.streckeKm += *werte.streckeKm;
-    if (werte.erloesCents) {
-        ertrag.erloesCents = gesaettigtAddieren(ertrag.erloesCents, *werte.erloesCents);
-    }
-    satzZaehlen(ertrag.satz, werte);
+    ertrag.streckeKm += beitrag.streckeKm;
+    ertrag.erloesCents = gesaettigtAddieren(ertrag.erloesCents, beitrag.erloesCents);
+    satzZaehlen(ertrag.satz, beitrag);
 }
 void ertragHinzuzaehlen(Ertrag& ziel, const Ertrag& teil);
 

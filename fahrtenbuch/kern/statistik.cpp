@@ -31,7 +31,7 @@ void abschlussZaehlen(Summen& summen, const Fahrt& fahrt) {
         summen.schadenSumme += *werte.schadenProzent;
         ++summen.schadenAnzahl;
     }
-    satzZaehlen(summen.satz, werte);
+    satzZaehlen(summen.satz, Beitrag(werte));
 }
 
 // Die Summen aller Monate; so zaehlt jeder Datensatz nur einmal, und die Gesamtzeile passt zu den
@@ -229,8 +229,9 @@ void Statistik::aufnehmen(const Fahrt& fahrt) {
 }
 
 void Statistik::ablieferungMitAuftrag(const Fahrt& fahrt, std::size_t strecke, std::size_t ladung) {
-    ertragZaehlen(ertragAn(streckenErtraege_, strecke), fahrt.werte);
-    ertragZaehlen(ertragAn(ladungenErtraege_, ladung), fahrt.werte);
+    const Beitrag beitrag(fahrt.werte);
+    ertragZaehlen(ertragAn(streckenErtraege_, strecke), beitrag);
+    ertragZaehlen(ertragAn(ladungenErtraege_, ladung), beitrag);
     if (fahrt.werte.erloesCents) bestbezahlt_.anbieten(*fahrt.werte.erloesCents, fahrt);
     if (fahrt.werte.streckeKm) laengste_.anbieten(*fahrt.werte.streckeKm, fahrt);
 }
