@@ -86,7 +86,7 @@ class Bestenliste {
     explicit Bestenliste(std::size_t plaetze) : plaetze_(plaetze) {}
 
     void anbieten(Wert wert, const Fahrt& fahrt) {
-        if (eintraege_.size() == plaetze_ && !(wert > eintraege_.back().wert)) return;
+        if (voll_ && !(wert > schwelle_)) return;
         einfuegen(wert, fahrt);
     }
 
@@ -112,10 +112,15 @@ class Bestenliste {
         while (stelle > 0 && wert > eintraege_[stelle - 1].wert) --stelle;
         eintraege_.insert(eintraege_.begin() + static_cast<std::ptrdiff_t>(stelle), {wert, fahrt});
         if (eintraege_.size() > plaetze_) eintraege_.pop_back();
+        voll_ = eintraege_.size() == plaetze_;
+        schwelle_ = eintraege_.back().wert;
     }
 
     std::size_t plaetze_;
     std::vector<Eintrag> eintraege_;
+    // Voll, muss ein neuer Wert die Schwelle, den Wert des letzten Platzes, uebertreffen.
+    bool voll_ = false;
+    Wert schwelle_{};
 };
 
 }  // namespace fuhrlog

@@ -58,7 +58,7 @@ inline std::uint64_t Namenszaehler::streuwert(const Kurzschluessel& s) {
     return (gemischt ^ (gemischt >> 32)) * 0x9e3779b97f4a7c15u;
 }
 
-std::size_t Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
+Namenszaehler::Treffer Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
     if (erster.size() > kKurz || zweiter.size() > kKurz) return langZaehlen(erster, zweiter);
     Kurzschluessel schluessel;
     kurzLaden(erster, schluessel.woerter);
@@ -72,12 +72,13 @@ std::size_t Namenszaehler::zaehlen(std::string_view erster, std::string_view zwe
         Eintrag& eintrag = eintraege_[belegt - 1];
         if (eintrag.schluessel == schluessel) {
             ++eintrag.anzahl;
-            return eintrag.nummer;
+            return {eintrag.nummer, &eintrag.ertrag};
         }
     }
 }
 
-std::size_t Namenszaehler::langZaehlen(std::string_view erster, std::string_view zweiter) {
+Namenszaehler::Treffer Namenszaehler::langZaehlen(std::string_view erster,
+                                                  std::string_view zweiter) {
     // Die Laenge des ersten Teils vorn haelt ("ab", "c") und ("a", "bc") auseinander; der Puffer
     // bleibt, so fordert auch ein langer Name nur beim ersten Mal Speicher an.
     langerSchluessel_.assign(std::to_string(erster.size()))
@@ -87,17 +88,18 @@ std::size_t Namenszaehler::langZaehlen(std::string_view erster, std::string_view
     const auto eintrag = lange_.find(langerSchluessel_);
     if (eintrag != lange_.end()) {
         ++eintrag->second.anzahl;
-        return eintrag->second.nummer;
+        return {eintrag->second.nummer, &eintrag->second.ertrag};
     }
-    lange_.emplace(langerSchluessel_, LangerEintrag{1, paare_});
-    return paare_++;
+    const auto neu = lange_.emplace(langerSchluessel_, LangerEintrag{1, paare_, {}}).first;
+    return {paare_++, &neu->second.ertrag};
 }
 
-std::size_t Namenszaehler::neuerEintrag(std::size_t platz, const Kurzschluessel& schluessel) {
-    eintraege_.push_back({schluessel, 1, paare_});
+Namenszaehler::Treffer Namenszaehler::neuerEintrag(std::size_t platz,
+                                                   const Kurzschluessel& schluessel) {
+    eintraege_.push_back({schluessel, 1, paare_, {}});
     plaetze_[platz] = static_cast<std::uint32_t>(eintraege_.size());
     if (eintraege_.size() * 2 >= plaetze_.size()) platzSchaffen();
-    return paare_++;
+    return {paare_++, &eintraege_.back().ertrag};
 }
 
 void Namenszaehler::platzSchaffen() {
@@ -149,6 +151,13 @@ std::vector<std::size_t> Namenszaehler::anzahlen() const {
     for (const Eintrag& eintrag : eintraege_) anzahlen[eintrag.nummer] = eintrag.anzahl;
     for (const auto& [schluessel, eintrag] : lange_) anzahlen[eintrag.nummer] = eintrag.anzahl;
     return anzahlen;
+}
+
+std::vector<Ertrag> Namenszaehler::ertraege() const {
+    std::vector<Ertrag> ertraege(paare_);
+    for (const Eintrag& eintrag : eintraege_) ertraege[eintrag.nummer] = eintrag.ertrag;
+    for (const auto& [schluessel, eintrag] : lange_) ertraege[eintrag.nummer] = eintrag.ertrag;
+    return ertraege;
 }
 
 std::unordered_map<std::string, std::size_t> Namenszaehler::nachNamen(

@@ -84,14 +84,15 @@ std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::si
 
 // Je Name die Summen aller Nummern, die ihn ergeben; nur Namen mit einer Ablieferung.
 std::vector<Ertragszeile> nachErloes(const Namenszaehler& zaehler, std::string_view trenner,
-                                     const std::vector<Ertrag>& ertraege, std::size_t plaetze) {
+                                     std::size_t plaetze) {
     const std::vector<std::string> namen = zaehler.namen(trenner);
     const std::vector<std::size_t> anzahlen = zaehler.anzahlen();
+    const std::vector<Ertrag> ertraege = zaehler.ertraege();
     std::unordered_map<std::string, Ertragszeile> zeilen;
     for (std::size_t nummer = 0; nummer < namen.size(); ++nummer) {
         Ertragszeile& zeile = zeilen[namen[nummer]];
         zeile.angenommen += anzahlen[nummer];
-        if (nummer < ertraege.size()) ertragHinzuzaehlen(zeile.ertrag, ertraege[nummer]);
+        ertragHinzuzaehlen(zeile.ertrag, ertraege[nummer]);
     }
     std::vector<Ertragszeile> liste;
     liste.reserve(zeilen.size());
@@ -110,11 +111,6 @@ std::vector<Ertragszeile> nachErloes(const Namenszaehler& zaehler, std::string_v
                       liste.end(), vorher);
     liste.resize(behalten);
     return liste;
-}
-
-Ertrag& ertragAn(std::vector<Ertrag>& ertraege, std::size_t nummer) {
-    if (nummer >= ertraege.size()) ertraege.resize(nummer + 1);
-    return ertraege[nummer];
 }
 
 }  // namespace
@@ -218,20 +214,20 @@ void Statistik::spielMerken(std::string_view karte) {
 void Statistik::aufnehmen(const Fahrt& fahrt) {
     if (fahrt.mitAuftrag) {
         auftragZaehlen(monat(fahrt.angenommen), fahrt);
-        const std::size_t strecke = strecken_.zaehlen(fahrt.von, fahrt.nach);
-        const std::size_t ladung = ladungen_.zaehlen(fahrt.ladung);
+        Ertrag* strecke = strecken_.zaehlen(fahrt.von, fahrt.nach).ertrag;
+        Ertrag* ladung = ladungen_.zaehlen(fahrt.ladung).ertrag;
         if (!spielBekannt(fahrt.karte)) spielMerken(fahrt.karte);
-        if (fahrt.ausgang == Ausgang::abgeliefert) ablieferungMitAuftrag(fahrt, strecke, ladung);
+        if (fahrt.ausgang == Ausgang::abgeliefert) ablieferungMitAuftrag(fahrt, *strecke, *ladung);
     }
     if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
         abschlussZaehlen(monat(fahrt.beendet), fahrt);
     }
 }
 
-void Statistik::ablieferungMitAuftrag(const Fahrt& fahrt, std::size_t strecke, std::size_t ladung) {
+void Statistik::ablieferungMitAuftrag(const Fahrt& fahrt, Ertrag& strecke, Ertrag& ladung) {
     const Beitrag beitrag(fahrt.werte);
-    ertragZaehlen(ertragAn(streckenErtraege_, strecke), beitrag);
-    ertragZaehlen(ertragAn(ladungenErtraege_, ladung), beitrag);
+    ertragZaehlen(strecke, beitrag);
+    ertragZaehlen(ladung, beitrag);
     if (fahrt.werte.erloesCents) bestbezahlt_.anbieten(*fahrt.werte.erloesCents, fahrt);
     if (fahrt.werte.streckeKm) laengste_.anbieten(*fahrt.werte.streckeKm, fahrt);
 }
@@ -252,9 +248,8 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
     }
     zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
     zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);
-    zusammenfassung.streckenNachErloes =
-        nachErloes(strecken_, kStreckenTrenner, streckenErtraege_, rangplaetze);
-    zusammenfassung.ladungenNachErloes = nachErloes(ladungen_, {}, ladungenErtraege_, rangplaetze);
+    zusammenfassung.streckenNachErloes = nachErloes(strecken_, kStreckenTrenner, rangplaetze);
+    zusammenfassung.ladungenNachErloes = nachErloes(ladungen_, {}, rangplaetze);
     zusammenfassung.bestbezahlt = bestbezahlt_.fahrten(rangplaetze);
     zusammenfassung.laengste = laengste_.fahrten(rangplaetze);
     if (!spieleGemischt_) zusammenfassung.spiel = spiel_;

@@ -103,7 +103,7 @@ class Statistik {
     static constexpr std::size_t kSpitzenplaetze = 10;
 
   private:
-    void ablieferungMitAuftrag(const Fahrt& fahrt, std::size_t strecke, std::size_t ladung);
+    void ablieferungMitAuftrag(const Fahrt& fahrt, Ertrag& strecke, Ertrag& ladung);
     Summen& monat(std::string_view zeit);
     Summen& monatSuchen(std::string_view zeit);
     bool spielBekannt(std::string_view karte) const;
@@ -114,9 +114,6 @@ class Statistik {
     std::unordered_map<std::string, Summen> monate_;
     Namenszaehler strecken_;
     Namenszaehler ladungen_;
-    // Je Nummer des Namens im Zaehler.
-    std::vector<Ertrag> streckenErtraege_;
-    std::vector<Ertrag> ladungenErtraege_;
     Bestenliste<std::int64_t> bestbezahlt_{kSpitzenplaetze};
     Bestenliste<double> laengste_{kSpitzenplaetze};
     // Die meisten Datensaetze folgen im selben Monat aufeinander: zwischen sicherVon_ und
