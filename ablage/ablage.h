@@ -15,13 +15,15 @@ struct BekanntesSpiel {
     std::uint32_t mindestFassung;
     std::string_view name;      // fuer Menschen, in den Berichten
     std::string_view waehrung;  // ISO 4217: darin zahlt das Spiel den Erloes
+    // Das Spiel zeigt Meilen und Pfund; das Fahrtenbuch haelt trotzdem km und kg.
+    bool meilenUndPfund;
 };
 
 // In dieser Reihenfolge verglichen. Erst ab der Mindestfassung meldet das Spiel Ablieferung
 // und Abbruch.
 inline constexpr std::array<BekanntesSpiel, 2> bekannteSpiele{{
-    {"eut2", "ets2", 0x1000e, "Euro Truck Simulator 2", "EUR"},
-    {"ats", "ats", 0x10001, "American Truck Simulator", "USD"},
+    {"eut2", "ets2", 0x1000e, "Euro Truck Simulator 2", "EUR", false},
+    {"ats", "ats", 0x10001, "American Truck Simulator", "USD", true},
 }};
 
 // nullptr, wenn die Kennung (genau, mit Gross- und Kleinschreibung) keinem Spiel gehoert.

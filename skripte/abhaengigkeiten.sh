@@ -20,6 +20,8 @@ pakete=(
   # Systemaufrufe des Plug-ins beobachten (Dauerhaftigkeit, auch unter wine) und die Spur pruefen;
   # python3 steuert auch Chromium im Browsertest des HTML-Berichts
   strace python3
+  # Ortszeit der Tests (Europe/Berlin), auch fuer die Nachzaehlung der Auswertungen in Python
+  tzdata
 )
 # Die CSV fuer Tabellenkalkulationen in LibreOffice Calc oeffnen und zuruecklesen
 tabelle=(libreoffice-calc-nogui python3)

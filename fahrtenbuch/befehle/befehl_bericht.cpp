@@ -25,7 +25,7 @@ int berichtBefehl(const std::optional<std::string>& datei, const Einstellungen& 
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         if (i > 0) aus << "\n";
         const Auswertung& a = auswertungen[i];
-        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung, zone);
+        aus << berichtText(a.pfad, a.lesung, a.zusammenfassung, zone, einstellungen.metrisch);
     }
     int ergebnis = kBrauchbar;
     for (const Auswertung& a : auswertungen) ergebnis = std::max(ergebnis, stufe(a.lesung));

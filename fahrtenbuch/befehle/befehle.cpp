@@ -77,6 +77,9 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     CLI::App* bericht = app.add_subcommand("bericht", "Zusammenfassung als Text");
     dateiAngabe(bericht);
     zeitraumAngabe(bericht);
+    bericht->add_flag("--metrisch", einstellungen.metrisch,
+                      "Strecken in km und Massen in kg auch fuer American Truck Simulator "
+                      "(sonst Meilen und Pfund wie im Spiel)");
     CLI::App* csv = app.add_subcommand(
         "csv",
         "Eine Zeile je Auftrag als CSV (UTF-8); fuer Skripte nach RFC 4180, mit --tabelle "

@@ -25,6 +25,8 @@ struct Einstellungen {
     std::string von;
     std::string bis;
     Zeitraum zeitraum;
+    // km und kg auch fuer ein Spiel, das Meilen und Pfund zeigt.
+    bool metrisch = false;
 
     const Zeitzone& zone() const {
         static const UtcZone utcZone;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "fahrtenbuch/darstellung/einheiten.h"
+#include "fahrtenbuch/darstellung/ertragstext.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "protokoll/meldetext.h"
 
@@ -34,8 +36,8 @@ std::string mittlererSchaden(const Summen& summen) {
     return schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "-";
 }
 
-std::string erloes(std::int64_t cents, const Zusammenfassung& z) {
-    return betragMitEinheit(cents, waehrungsKuerzel(waehrungDesSpiels(z.spiel)));
+std::string_view waehrung(const Zusammenfassung& z) {
+    return waehrungsKuerzel(waehrungDesSpiels(z.spiel));
 }
 
 void auftraegeAnhaengen(std::string& text, const Summen& s) {
@@ -57,12 +59,14 @@ void auftraegeAnhaengen(std::string& text, const Summen& s) {
     }
 }
 
-void summenAnhaengen(std::string& text, const Zusammenfassung& z) {
+void summenAnhaengen(std::string& text, const Zusammenfassung& z, Einheiten einheiten) {
     const Summen& s = z.gesamt;
     text += "\nAblieferungen\n";
-    zeile(text, "Strecke", kommazahlDeutsch(s.streckeKm, 1) + " km");
-    zeile(text, "Fahrzeit", dauerDeutsch(s.fahrzeitMinuten));
-    zeile(text, "Erloes", erloes(s.erloesCents, z));
+    zeile(text, "Strecke", streckeText(s.streckeKm, einheiten));
+    zeile(text, "Fahrzeit", gesamtdauerDeutsch(s.fahrzeitMinuten));
+    zeile(text, "Erloes", betragMitEinheit(s.erloesCents, waehrung(z)));
+    zeile(text, fmt::format("Erloes je {}", streckenEinheit(einheiten)),
+          satzText(s.satz, einheiten, waehrung(z)));
     zeile(text, "Schaden im Mittel", mittlererSchaden(s));
     if (s.unvollstaendigeAngaben > 0) {
         zeile(text, "unvollstaendig",
@@ -71,24 +75,27 @@ void summenAnhaengen(std::string& text, const Zusammenfassung& z) {
     }
 }
 
-void monateAnhaengen(std::string& text, const Zusammenfassung& z, std::string_view zone) {
+void monateAnhaengen(std::string& text, const Zusammenfassung& z, std::string_view zone,
+                     Einheiten einheiten) {
     if (z.monate.empty()) return;
     text += fmt::format("\nMonate ({})\n", zone);
     text +=
         "  Auftraege zaehlen im Monat ihrer Annahme, Ablieferungen und Abbrueche mit Strecke,\n"
         "  Fahrzeit, Erloes und Schaden im Monat ihres Abschlusses.\n";
-    const std::string_view kuerzel = waehrungsKuerzel(waehrungDesSpiels(z.spiel));
+    const std::string_view kuerzel = waehrung(z);
     const std::string erloesTitel =
         kuerzel.empty() ? std::string("Erloes") : fmt::format("Erloes {}", kuerzel);
-    text +=
-        fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", "Monat", "angenommen",
-                    "abgeliefert", "abgebrochen", "Strecke km", "Fahrzeit", erloesTitel, "Schaden");
+    text += fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", "Monat",
+                        "angenommen", "abgeliefert", "abgebrochen",
+                        fmt::format("Strecke {}", streckenEinheit(einheiten)), "Fahrzeit",
+                        erloesTitel, "Schaden");
     for (const Monatszeile& m : z.monate) {
         const Summen& s = m.summen;
-        text += fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", m.monat,
-                            anzahl(s.angenommen), anzahl(s.abgeliefert), anzahl(s.abgebrochen),
-                            kommazahlDeutsch(s.streckeKm, 1), dauerDeutsch(s.fahrzeitMinuten),
-                            betragMitEinheit(s.erloesCents, ""), mittlererSchaden(s));
+        text +=
+            fmt::format("  {:<10}{:>11}{:>12}{:>12}{:>14}{:>17}{:>16}{:>9}\n", m.monat,
+                        anzahl(s.angenommen), anzahl(s.abgeliefert), anzahl(s.abgebrochen),
+                        streckeZahl(s.streckeKm, einheiten), gesamtdauerDeutsch(s.fahrzeitMinuten),
+                        betragMitEinheit(s.erloesCents, ""), mittlererSchaden(s));
     }
 }
 
@@ -267,11 +274,12 @@ std::string restHinweis(const Lesung& lesung) {
 }
 
 std::string auftragBeschreibung(const Fahrt& fahrt, const Zeitzone& zone,
-                                std::string_view zonenText) {
-    return fmt::format("{}{}{}, {}, {} kg, {}, angenommen {}{}{} (Zeile {})", fahrt.von,
-                       kStreckenTrenner, fahrt.nach, fahrt.ladung, ganzzahlDeutsch(fahrt.masseKg),
-                       fahrt.karte, zeitDeutsch(fahrt.angenommen, zone),
-                       zonenText.empty() ? "" : " ", zonenText, fahrt.auftragZeile);
+                                std::string_view zonenText, Einheiten einheiten) {
+    return fmt::format("{}{}{}, {}, {}, {}, angenommen {}{}{} (Zeile {})", fahrt.von,
+                       kStreckenTrenner, fahrt.nach, fahrt.ladung,
+                       masseText(fahrt.masseKg, einheiten), fahrt.karte,
+                       zeitDeutsch(fahrt.angenommen, zone), zonenText.empty() ? "" : " ", zonenText,
+                       fahrt.auftragZeile);
 }
 
 std::string pruefungText(std::string_view pfad, const Lesung& lesung, const Befund& befund,
@@ -307,7 +315,9 @@ std::string pruefungText(std::string_view pfad, const Lesung& lesung, const Befu
 }
 
 std::string berichtText(std::string_view pfad, const Lesung& lesung,
-                        const Zusammenfassung& zusammenfassung, const Zeitzone& zone) {
+                        const Zusammenfassung& zusammenfassung, const Zeitzone& zone,
+                        bool metrisch) {
+    const Einheiten einheiten = einheitenFuer(zusammenfassung.spiel, metrisch);
     const std::string_view spiel = spielName(zusammenfassung.spiel);
     std::string text = spiel.empty() ? std::string("Bericht zum Fahrtenbuch\n")
                                      : fmt::format("Bericht: {}\n", spiel);
@@ -327,12 +337,22 @@ std::string berichtText(std::string_view pfad, const Lesung& lesung,
     auftraegeAnhaengen(text, zusammenfassung.gesamt);
     if (lesung.offenerAuftrag) {
         zeile(text, "offener Auftrag",
-              konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag, zone)));
+              konsolenSicher(auftragBeschreibung(*lesung.offenerAuftrag, zone, {}, einheiten)));
     }
-    summenAnhaengen(text, zusammenfassung);
-    monateAnhaengen(text, zusammenfassung, zonenText);
+    summenAnhaengen(text, zusammenfassung, einheiten);
+    monateAnhaengen(text, zusammenfassung, zonenText, einheiten);
+    const std::string_view kuerzel = waehrung(zusammenfassung);
+    jahreAnhaengen(text, zusammenfassung.jahre, einheiten, kuerzel);
     ranglisteAnhaengen(text, "Haeufigste Strecken", zusammenfassung.strecken);
     ranglisteAnhaengen(text, "Haeufigste Ladungen", zusammenfassung.ladungen);
+    ertraegeAnhaengen(text, "Eintraeglichste Strecken", zusammenfassung.streckenNachErloes,
+                      einheiten, kuerzel);
+    ertraegeAnhaengen(text, "Eintraeglichste Ladungen", zusammenfassung.ladungenNachErloes,
+                      einheiten, kuerzel);
+    spitzenAnhaengen(text, "Bestbezahlte Auftraege", zusammenfassung.bestbezahlt, false, einheiten,
+                     kuerzel, zone);
+    spitzenAnhaengen(text, "Laengste Auftraege", zusammenfassung.laengste, true, einheiten, kuerzel,
+                     zone);
     andereArtenAnhaengen(text, lesung);
     return text;
 }

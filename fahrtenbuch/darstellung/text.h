@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "fahrtenbuch/darstellung/einheiten.h"
 #include "fahrtenbuch/kern/befund.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
@@ -17,8 +18,11 @@ namespace fuhrlog {
 std::string pruefungText(std::string_view pfad, const Lesung& lesung, const Befund& befund,
                          const Zeitzone& zone);
 
+// Strecken und Massen in den Einheiten des Spiels (Meilen und Pfund fuer ATS), mit metrisch
+// immer in km und kg.
 std::string berichtText(std::string_view pfad, const Lesung& lesung,
-                        const Zusammenfassung& zusammenfassung, const Zeitzone& zone);
+                        const Zusammenfassung& zusammenfassung, const Zeitzone& zone,
+                        bool metrisch = false);
 
 // Saetze fuer das Terminal; ohne Steuerzeichenfilter. Leer, wenn es nichts zu sagen gibt.
 // was: wessen Inhalt unvollstaendig ist, "Bericht" oder "CSV".
@@ -26,7 +30,8 @@ std::string ablehnungsHinweis(const Lesung& lesung, std::string_view was = "Beri
 std::string restHinweis(const Lesung& lesung);
 // zonenText, wenn nicht leer, steht hinter der Zeit der Annahme.
 std::string auftragBeschreibung(const Fahrt& fahrt, const Zeitzone& zone,
-                                std::string_view zonenText = {});
+                                std::string_view zonenText = {},
+                                Einheiten einheiten = Einheiten::metrisch);
 
 // Byte der Datei, an dem die abgelehnte Zeile schiefgeht.
 std::size_t fehlerByte(const Lesung& lesung);

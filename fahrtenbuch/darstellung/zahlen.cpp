@@ -68,6 +68,16 @@ std::string dauerDeutsch(std::int64_t minuten) {
                        betrag % 60);
 }
 
+std::string gesamtdauerDeutsch(std::int64_t minuten) {
+    const bool negativ = minuten < 0;
+    const std::uint64_t betrag =
+        negativ ? 0 - static_cast<std::uint64_t>(minuten) : static_cast<std::uint64_t>(minuten);
+    const std::uint64_t stunden = betrag / 60;
+    if (stunden < 100) return dauerDeutsch(minuten);
+    return fmt::format("{}{} Tage {} Std.", negativ ? "-" : "", ganzzahlDeutsch(stunden / 24),
+                       stunden % 24);
+}
+
 std::string mitZahl(std::size_t anzahl, std::string_view einzahl, std::string_view mehrzahl) {
     return fmt::format("{} {}", ganzzahlDeutsch(static_cast<std::uint64_t>(anzahl)),
                        anzahl == 1 ? einzahl : mehrzahl);

@@ -58,7 +58,7 @@ inline std::uint64_t Namenszaehler::streuwert(const Kurzschluessel& s) {
     return (gemischt ^ (gemischt >> 32)) * 0x9e3779b97f4a7c15u;
 }
 
-void Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
+Namenszaehler::Treffer Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
     if (erster.size() > kKurz || zweiter.size() > kKurz) return langZaehlen(erster, zweiter);
     Kurzschluessel schluessel;
     kurzLaden(erster, schluessel.woerter);
@@ -72,12 +72,13 @@ void Namenszaehler::zaehlen(std::string_view erster, std::string_view zweiter) {
         Eintrag& eintrag = eintraege_[belegt - 1];
         if (eintrag.schluessel == schluessel) {
             ++eintrag.anzahl;
-            return;
+            return {eintrag.nummer, &eintrag.ertrag};
         }
     }
 }
 
-void Namenszaehler::langZaehlen(std::string_view erster, std::string_view zweiter) {
+Namenszaehler::Treffer Namenszaehler::langZaehlen(std::string_view erster,
+                                                  std::string_view zweiter) {
     // Die Laenge des ersten Teils vorn haelt ("ab", "c") und ("a", "bc") auseinander; der Puffer
     // bleibt, so fordert auch ein langer Name nur beim ersten Mal Speicher an.
     langerSchluessel_.assign(std::to_string(erster.size()))
@@ -86,16 +87,19 @@ void Namenszaehler::langZaehlen(std::string_view erster, std::string_view zweite
         .append(zweiter);
     const auto eintrag = lange_.find(langerSchluessel_);
     if (eintrag != lange_.end()) {
-        ++eintrag->second;
-    } else {
-        lange_.emplace(langerSchluessel_, 1);
+        ++eintrag->second.anzahl;
+        return {eintrag->second.nummer, &eintrag->second.ertrag};
     }
+    const auto neu = lange_.emplace(langerSchluessel_, LangerEintrag{1, paare_, {}}).first;
+    return {paare_++, &neu->second.ertrag};
 }
 
-void Namenszaehler::neuerEintrag(std::size_t platz, const Kurzschluessel& schluessel) {
-    eintraege_.push_back({schluessel, 1});
+Namenszaehler::Treffer Namenszaehler::neuerEintrag(std::size_t platz,
+                                                   const Kurzschluessel& schluessel) {
+    eintraege_.push_back({schluessel, 1, paare_, {}});
     plaetze_[platz] = static_cast<std::uint32_t>(eintraege_.size());
     if (eintraege_.size() * 2 >= plaetze_.size()) platzSchaffen();
+    return {paare_++, &eintraege_.back().ertrag};
 }
 
 void Namenszaehler::platzSchaffen() {
@@ -112,30 +116,57 @@ void Namenszaehler::platzSchaffen() {
     plaetze_.swap(neu);
 }
 
-std::unordered_map<std::string, std::size_t> Namenszaehler::nachNamen(
-    std::string_view trenner) const {
-    std::unordered_map<std::string, std::size_t> namen;
+namespace {
+
+std::string verbunden(std::string_view erster, std::string_view trenner, std::string_view zweiter) {
     std::string name;
-    const auto zaehlen = [&](std::string_view erster, std::string_view zweiter, std::size_t n) {
-        name.assign(erster).append(trenner).append(zweiter);
-        namen[name] += n;
-    };
+    name.reserve(erster.size() + trenner.size() + zweiter.size());
+    return name.append(erster).append(trenner).append(zweiter);
+}
+
+}  // namespace
+
+std::vector<std::string> Namenszaehler::namen(std::string_view trenner) const {
+    std::vector<std::string> namen(paare_);
     for (const Eintrag& eintrag : eintraege_) {
         const Kurzschluessel& s = eintrag.schluessel;
         char teile[2][kKurz];
         std::memcpy(teile, s.woerter, sizeof teile);
-        zaehlen(std::string_view(teile[0], s.laengen >> 8),
-                std::string_view(teile[1], s.laengen & 0xff), eintrag.anzahl);
+        namen[eintrag.nummer] = verbunden(std::string_view(teile[0], s.laengen >> 8), trenner,
+                                          std::string_view(teile[1], s.laengen & 0xff));
     }
-    for (const auto& [schluessel, anzahl] : lange_) {
+    for (const auto& [schluessel, eintrag] : lange_) {
         const std::string_view text = schluessel;
         const std::size_t doppelpunkt = text.find(':');
         std::size_t laenge = 0;
         std::from_chars(text.data(), text.data() + doppelpunkt, laenge);
         const std::string_view teile = text.substr(doppelpunkt + 1);
-        zaehlen(teile.substr(0, laenge), teile.substr(laenge), anzahl);
+        namen[eintrag.nummer] = verbunden(teile.substr(0, laenge), trenner, teile.substr(laenge));
     }
     return namen;
+}
+
+std::vector<std::size_t> Namenszaehler::anzahlen() const {
+    std::vector<std::size_t> anzahlen(paare_);
+    for (const Eintrag& eintrag : eintraege_) anzahlen[eintrag.nummer] = eintrag.anzahl;
+    for (const auto& [schluessel, eintrag] : lange_) anzahlen[eintrag.nummer] = eintrag.anzahl;
+    return anzahlen;
+}
+
+std::vector<Ertrag> Namenszaehler::ertraege() const {
+    std::vector<Ertrag> ertraege(paare_);
+    for (const Eintrag& eintrag : eintraege_) ertraege[eintrag.nummer] = eintrag.ertrag;
+    for (const auto& [schluessel, eintrag] : lange_) ertraege[eintrag.nummer] = eintrag.ertrag;
+    return ertraege;
+}
+
+std::unordered_map<std::string, std::size_t> Namenszaehler::nachNamen(
+    std::string_view trenner) const {
+    const std::vector<std::string> alle = namen(trenner);
+    const std::vector<std::size_t> zahlen = anzahlen();
+    std::unordered_map<std::string, std::size_t> ergebnis;
+    for (std::size_t i = 0; i < alle.size(); ++i) ergebnis[alle[i]] += zahlen[i];
+    return ergebnis;
 }
 
 }  // namespace fuhrlog

@@ -10,11 +10,27 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fahrtenbuch/kern/ertraege.h"
+
 namespace fuhrlog {
 
 class Namenszaehler {
   public:
-    void zaehlen(std::string_view erster, std::string_view zweiter = {});
+    // Die Nummer des Paars (0, 1, 2 ... in der Reihenfolge des ersten Auftretens) und sein Ertrag,
+    // der im selben Eintrag liegt: wer ihn gleich fortschreibt, sucht nicht noch einmal. Der
+    // Zeiger gilt bis zum naechsten zaehlen.
+    struct Treffer {
+        std::size_t nummer;
+        Ertrag* ertrag;
+    };
+    Treffer zaehlen(std::string_view erster, std::string_view zweiter = {});
+
+    // Die Zahl verschiedener Paare; jede Nummer liegt darunter.
+    std::size_t paare() const { return paare_; }
+    // Je Nummer der Name, die Teile mit trenner verbunden, und wie oft das Paar gezaehlt wurde.
+    std::vector<std::string> namen(std::string_view trenner) const;
+    std::vector<std::size_t> anzahlen() const;
+    std::vector<Ertrag> ertraege() const;
 
     // Jeder Name mit seiner Zahl, zwei Teile mit trenner verbunden. Ergeben zwei Paare denselben
     // Namen, zaehlen sie als einer, wie der Leser ihn sieht.
@@ -34,12 +50,19 @@ class Namenszaehler {
     struct Eintrag {
         Kurzschluessel schluessel;
         std::size_t anzahl = 0;
+        std::size_t nummer = 0;
+        Ertrag ertrag;
+    };
+    struct LangerEintrag {
+        std::size_t anzahl = 0;
+        std::size_t nummer = 0;
+        Ertrag ertrag;
     };
 
     static std::uint64_t streuwert(const Kurzschluessel& schluessel);
     // Selten und ausserhalb des heissen Wegs.
-    void langZaehlen(std::string_view erster, std::string_view zweiter);
-    void neuerEintrag(std::size_t platz, const Kurzschluessel& schluessel);
+    Treffer langZaehlen(std::string_view erster, std::string_view zweiter);
+    Treffer neuerEintrag(std::size_t platz, const Kurzschluessel& schluessel);
     void platzSchaffen();
 
     std::vector<Eintrag> eintraege_;
@@ -47,7 +70,8 @@ class Namenszaehler {
     // Zweierpotenz und immer weniger als zur Haelfte belegt, also nie leer.
     std::vector<std::uint32_t> plaetze_ = std::vector<std::uint32_t>(64, 0);
     // Die seltenen Namen mit einem laengeren Teil, unter "Laenge des ersten:erster zweiter".
-    std::unordered_map<std::string, std::size_t> lange_;
+    std::unordered_map<std::string, LangerEintrag> lange_;
+    std::size_t paare_ = 0;
     std::string langerSchluessel_;
 };
 

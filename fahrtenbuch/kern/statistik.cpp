@@ -2,18 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <limits>
 
 namespace fuhrlog {
 
 namespace {
-
-std::int64_t gesaettigtAddieren(std::int64_t a, std::int64_t b) {
-    std::int64_t summe = 0;
-    if (!__builtin_add_overflow(a, b, &summe)) return summe;
-    return b > 0 ? std::numeric_limits<std::int64_t>::max()
-                 : std::numeric_limits<std::int64_t>::min();
-}
 
 const UtcZone kUtc;
 constexpr std::int64_t kTag = 86400;
@@ -39,6 +31,7 @@ void abschlussZaehlen(Summen& summen, const Fahrt& fahrt) {
         summen.schadenSumme += *werte.schadenProzent;
         ++summen.schadenAnzahl;
     }
+    satzZaehlen(summen.satz, Beitrag(werte));
 }
 
 // Die Summen aller Monate; so zaehlt jeder Datensatz nur einmal, und die Gesamtzeile passt zu den
@@ -57,6 +50,7 @@ void hinzuzaehlen(Summen& ziel, const Summen& teil) {
     ziel.erloesCents = gesaettigtAddieren(ziel.erloesCents, teil.erloesCents);
     ziel.schadenSumme += teil.schadenSumme;
     ziel.schadenAnzahl += teil.schadenAnzahl;
+    satzHinzuzaehlen(ziel.satz, teil.satz);
 }
 
 // monate kommen aufsteigend, also genuegt ein Blick auf das zuletzt begonnene Jahr.
@@ -80,6 +74,37 @@ std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::si
     for (const auto& [name, anzahl] : tabelle) liste.push_back({name, anzahl});
     const auto vorher = [](const Rangeintrag& a, const Rangeintrag& b) {
         return a.anzahl != b.anzahl ? a.anzahl > b.anzahl : a.name < b.name;
+    };
+    const std::size_t behalten = std::min(plaetze, liste.size());
+    std::partial_sort(liste.begin(), liste.begin() + static_cast<std::ptrdiff_t>(behalten),
+                      liste.end(), vorher);
+    liste.resize(behalten);
+    return liste;
+}
+
+// Je Name die Summen aller Nummern, die ihn ergeben; nur Namen mit einer Ablieferung.
+std::vector<Ertragszeile> nachErloes(const Namenszaehler& zaehler, std::string_view trenner,
+                                     std::size_t plaetze) {
+    const std::vector<std::string> namen = zaehler.namen(trenner);
+    const std::vector<std::size_t> anzahlen = zaehler.anzahlen();
+    const std::vector<Ertrag> ertraege = zaehler.ertraege();
+    std::unordered_map<std::string, Ertragszeile> zeilen;
+    for (std::size_t nummer = 0; nummer < namen.size(); ++nummer) {
+        Ertragszeile& zeile = zeilen[namen[nummer]];
+        zeile.angenommen += anzahlen[nummer];
+        ertragHinzuzaehlen(zeile.ertrag, ertraege[nummer]);
+    }
+    std::vector<Ertragszeile> liste;
+    liste.reserve(zeilen.size());
+    for (auto& [name, zeile] : zeilen) {
+        if (zeile.ertrag.abgeliefert == 0) continue;
+        zeile.name = name;
+        liste.push_back(std::move(zeile));
+    }
+    const auto vorher = [](const Ertragszeile& a, const Ertragszeile& b) {
+        return a.ertrag.erloesCents != b.ertrag.erloesCents
+                   ? a.ertrag.erloesCents > b.ertrag.erloesCents
+                   : a.name < b.name;
     };
     const std::size_t behalten = std::min(plaetze, liste.size());
     std::partial_sort(liste.begin(), liste.begin() + static_cast<std::ptrdiff_t>(behalten),
@@ -189,13 +214,22 @@ void Statistik::spielMerken(std::string_view karte) {
 void Statistik::aufnehmen(const Fahrt& fahrt) {
     if (fahrt.mitAuftrag) {
         auftragZaehlen(monat(fahrt.angenommen), fahrt);
-        strecken_.zaehlen(fahrt.von, fahrt.nach);
-        ladungen_.zaehlen(fahrt.ladung);
+        Ertrag* strecke = strecken_.zaehlen(fahrt.von, fahrt.nach).ertrag;
+        Ertrag* ladung = ladungen_.zaehlen(fahrt.ladung).ertrag;
         if (!spielBekannt(fahrt.karte)) spielMerken(fahrt.karte);
+        if (fahrt.ausgang == Ausgang::abgeliefert) ablieferungMitAuftrag(fahrt, *strecke, *ladung);
     }
     if (fahrt.ausgang == Ausgang::abgeliefert || fahrt.ausgang == Ausgang::abgebrochen) {
         abschlussZaehlen(monat(fahrt.beendet), fahrt);
     }
+}
+
+void Statistik::ablieferungMitAuftrag(const Fahrt& fahrt, Ertrag& strecke, Ertrag& ladung) {
+    const Beitrag beitrag(fahrt.werte);
+    ertragZaehlen(strecke, beitrag);
+    ertragZaehlen(ladung, beitrag);
+    if (fahrt.werte.erloesCents) bestbezahlt_.anbieten(*fahrt.werte.erloesCents, fahrt);
+    if (fahrt.werte.streckeKm) laengste_.anbieten(*fahrt.werte.streckeKm, fahrt);
 }
 
 Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
@@ -214,6 +248,10 @@ Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
     }
     zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
     zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);
+    zusammenfassung.streckenNachErloes = nachErloes(strecken_, kStreckenTrenner, rangplaetze);
+    zusammenfassung.ladungenNachErloes = nachErloes(ladungen_, {}, rangplaetze);
+    zusammenfassung.bestbezahlt = bestbezahlt_.fahrten(rangplaetze);
+    zusammenfassung.laengste = laengste_.fahrten(rangplaetze);
     if (!spieleGemischt_) zusammenfassung.spiel = spiel_;
     return zusammenfassung;
 }

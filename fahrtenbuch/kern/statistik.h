@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "fahrtenbuch/kern/ertraege.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/namenszaehler.h"
 #include "fahrtenbuch/kern/zeit.h"
@@ -34,6 +35,8 @@ struct Summen {
     std::int64_t erloesCents = 0;
     double schadenSumme = 0;
     std::size_t schadenAnzahl = 0;
+    // Fuer den Erloes je km.
+    Satz satz;
 
     // Leer, solange keine Ablieferung einen Schaden nennt.
     std::optional<double> mittlererSchaden() const {
@@ -65,6 +68,14 @@ struct Zusammenfassung {
     // Die haeufigsten zuerst; bei Gleichstand nach Namen.
     std::vector<Rangeintrag> strecken;
     std::vector<Rangeintrag> ladungen;
+    // Strecken und Ladungen mit mindestens einer Ablieferung, die eintraeglichsten zuerst; bei
+    // Gleichstand nach Namen. Ablieferungen ohne Auftrag davor haben keine Strecke.
+    std::vector<Ertragszeile> streckenNachErloes;
+    std::vector<Ertragszeile> ladungenNachErloes;
+    // Abgelieferte Fahrten mit Auftrag: die mit dem hoechsten Erloes, die mit der laengsten
+    // Strecke; bei Gleichstand die fruehere zuerst.
+    std::vector<Fahrt> bestbezahlt;
+    std::vector<Fahrt> laengste;
     // Die Spielkennung vor dem "/" der "karte", wenn alle Auftraege dasselbe Spiel nennen;
     // sonst leer.
     std::string spiel;
@@ -86,9 +97,13 @@ class Statistik {
     Statistik& operator=(const Statistik&) = delete;
 
     void aufnehmen(const Fahrt& fahrt);
+    // Hoechstens rangplaetze Eintraege je Liste, die Bestenlisten hoechstens kSpitzenplaetze.
     Zusammenfassung ergebnis(std::size_t rangplaetze = 5) const;
 
+    static constexpr std::size_t kSpitzenplaetze = 10;
+
   private:
+    void ablieferungMitAuftrag(const Fahrt& fahrt, Ertrag& strecke, Ertrag& ladung);
     Summen& monat(std::string_view zeit);
     Summen& monatSuchen(std::string_view zeit);
     bool spielBekannt(std::string_view karte) const;
@@ -99,6 +114,8 @@ class Statistik {
     std::unordered_map<std::string, Summen> monate_;
     Namenszaehler strecken_;
     Namenszaehler ladungen_;
+    Bestenliste<std::int64_t> bestbezahlt_{kSpitzenplaetze};
+    Bestenliste<double> laengste_{kSpitzenplaetze};
     // Die meisten Datensaetze folgen im selben Monat aufeinander: zwischen sicherVon_ und
     // sicherBis_ (UTC) gehoert jeder Zeitpunkt zu letzteSummen_.
     Summen* letzteSummen_ = nullptr;

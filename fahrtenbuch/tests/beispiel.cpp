@@ -1,5 +1,6 @@
 #include "fahrtenbuch/tests/beispiel.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "protokoll/protokoll.h"
@@ -221,6 +222,64 @@ std::vector<Schritt> grenzfaelle() {
     };
     fahrt("</script><script>alert(1)</script>", "<!--<script>", "Zeile\u2028Trenner\u2029");
     fahrt("<img src=x onerror=alert(1)>", "A&B \"C\"", std::string(5000, 'W'));
+    return schritte;
+}
+
+std::vector<Schritt> laufbahn(const std::string& karte) {
+    const bool inAmerika = karte.rfind("ats/", 0) == 0;
+    const char* europa[] = {"Hamburg", "München", "Wien", "Kraków", "Lyon", "Göteborg"};
+    const char* amerika[] = {"Sacramento", "Reno", "Las Vegas", "Tucson", "Denver", "San José"};
+    const char* const* orte = inAmerika ? amerika : europa;
+    const char* ladungen[] = {"Stahlrohre", "Kühlware", "Holzbalken", "Äpfel & Birnen"};
+    // Ablieferungen an den Raendern der Berliner Zeit: Silvester 23:30Z ist schon 2026, der
+    // 31. Maerz 22:30Z schon April, und je zwei Zeitpunkte um beide Wechsel der Sommerzeit.
+    const std::int64_t raender[] = {
+        kJanuar2026 - 1800,                       // 2025-12-31T23:30:00Z
+        kJanuar2026 + 87 * 24 * kStunde + 1800,   // 2026-03-29T00:30:00Z
+        kJanuar2026 + 87 * 24 * kStunde + 5400,   // 2026-03-29T01:30:00Z
+        kJanuar2026 + 89 * 24 * kStunde + 81000,  // 2026-03-31T22:30:00Z
+        kJanuar2026 + 297 * 24 * kStunde + 1800,  // 2026-10-25T00:30:00Z
+        kJanuar2026 + 297 * 24 * kStunde + 5400,  // 2026-10-25T01:30:00Z
+    };
+    Wuerfel wuerfel;
+    std::vector<std::int64_t> ziele(std::begin(raender), std::end(raender));
+    // Von November 2025 bis Anfang 2027 etwa alle zwei Wochen eine Fahrt.
+    for (std::int64_t zeit = kJanuar2026 - 61 * 24 * kStunde + 8 * kStunde; ziele.size() < 40;) {
+        zeit += 24 * kStunde * (9 + wuerfel.naechste(8)) + kStunde * wuerfel.naechste(12);
+        ziele.push_back(zeit);
+    }
+    std::sort(ziele.begin(), ziele.end());
+    std::vector<Schritt> schritte;
+    std::int64_t frei = ziele.front() - 24 * kStunde;
+    for (std::size_t i = 0; i < ziele.size(); ++i) {
+        const std::int64_t ende = ziele[i];
+        const bool amRand =
+            std::find(std::begin(raender), std::end(raender), ende) != std::end(raender);
+        const std::int64_t beginn = std::max(frei, ende - kStunde * (3 + wuerfel.naechste(8)));
+        const bool stamm = i % 3 == 0;
+        const auto von = wuerfel.naechste(6);
+        const auto nach = (von + 1 + wuerfel.naechste(5)) % 6;
+        schritte.push_back(auftrag(beginn, stamm ? orte[0] : orte[von],
+                                   stamm ? orte[2] : orte[nach],
+                                   stamm ? ladungen[0] : ladungen[wuerfel.naechste(4)],
+                                   2000 + wuerfel.naechste(22000), karte));
+        frei = ende + 600;
+        // Die letzte bleibt offen, eine wird von der naechsten abgeloest, jede siebte abgebrochen.
+        if (i + 1 == ziele.size() || i == 20) continue;
+        if (!amRand && i % 7 == 4) {
+            schritte.push_back(abbruch(ende));
+            continue;
+        }
+        const double strecke = 80 + wuerfel.naechste(15000) / 10.0;
+        // Die Fahrten an den Raendern sind die bestbezahlten, damit ihr Datum im Bericht steht.
+        const std::int64_t euro =
+            amRand ? 70'000 + static_cast<std::int64_t>(i) * 100
+                   : static_cast<std::int64_t>(strecke * (28 + wuerfel.naechste(18)));
+        schritte.push_back(
+            ablieferung(ende, strecke,
+                        static_cast<std::int64_t>(strecke * (0.8 + wuerfel.naechste(30) / 100.0)),
+                        euro * 100, wuerfel.naechste(70) / 10.0));
+    }
     return schritte;
 }
 

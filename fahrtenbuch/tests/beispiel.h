@@ -45,6 +45,10 @@ std::vector<Schritt> halbesJahr(bool mitBoesenTexten);
 // Wechseln der Sommerzeit; die letzte Fahrt bleibt offen.
 std::vector<Schritt> neunMonate(const std::string& karte = "eut2/1.53");
 
+// Etwa 40 Auftraege von November 2025 bis 2027 mit allen Ausgaengen, Ablieferungen am Jahres-
+// und Monatswechsel in Berliner Zeit und um beide Wechsel der Sommerzeit; die letzte bleibt offen.
+std::vector<Schritt> laufbahn(const std::string& karte);
+
 // Etwa datensaetze Datensaetze, abwechselnd Auftrag und Abschluss.
 std::vector<Schritt> vieleFahrten(std::size_t datensaetze);
 

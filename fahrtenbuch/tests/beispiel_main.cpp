@@ -1,7 +1,8 @@
-// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --datensaetze N | --grenzfaelle]:
-// schreibt Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe ein halbes Jahr; --boese fuegt
-// Namen mit HTML, Kommas und Zeilenumbruechen hinzu, --grenzfaelle 10.000 Auftraege und Namen,
-// die im HTML etwas beenden wollen. Die Datei darf noch nicht bestehen, damit kein echtes
+// fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | --laufbahn KARTE |
+// --datensaetze N | --grenzfaelle]: schreibt Fahrten mit dem Schreiber des Plug-ins. Ohne Angabe
+// ein halbes Jahr; --boese fuegt Namen mit HTML, Kommas und Zeilenumbruechen hinzu, --grenzfaelle
+// 10.000 Auftraege und Namen, die im HTML etwas beenden wollen. Die Datei darf noch nicht
+// bestehen, damit kein echtes
 // Fahrtenbuch verlaengert wird.
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,7 @@ namespace {
 int aufruf() {
     std::fprintf(stderr,
                  "Aufruf: fahrtenbuch_beispiel DATEI [--boese | --neun-monate [KARTE] | "
-                 "--datensaetze N | --grenzfaelle]\n");
+                 "--laufbahn KARTE | --datensaetze N | --grenzfaelle]\n");
     return 2;
 }
 
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
         schritte = halbesJahr(true);
     } else if (art == "--neun-monate") {
         schritte = argc == 4 ? neunMonate(argv[3]) : neunMonate();
+    } else if (art == "--laufbahn" && argc == 4) {
+        schritte = laufbahn(argv[3]);
     } else if (art == "--datensaetze" && argc == 4) {
         schritte = vieleFahrten(std::strtoull(argv[3], nullptr, 10));
     } else if (art == "--grenzfaelle" && argc == 3) {

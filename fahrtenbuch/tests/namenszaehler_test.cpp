@@ -30,10 +30,26 @@ TEST(Namenszaehler, ZaehltWieEineEinfacheTabelle) {
 
     Namenszaehler zaehler;
     std::map<std::pair<std::string, std::string>, std::size_t> erwartet;
+    // Jedes Paar behaelt die Nummer seines ersten Auftretens, und die Nummern sind dicht.
+    std::map<std::pair<std::string, std::string>, std::size_t> nummern;
     for (int i = 0; i < 20000; ++i) {
         const auto& [erster, zweiter] = vorrat[zufall() % vorrat.size()];
-        zaehler.zaehlen(erster, zweiter);
+        const Namenszaehler::Treffer treffer = zaehler.zaehlen(erster, zweiter);
+        const std::size_t nummer = treffer.nummer;
+        // Der Ertrag gehoert dem Paar, auch wenn die Tabelle dazwischen waechst.
+        ++treffer.ertrag->abgeliefert;
+        const auto [stelle, neu] = nummern.try_emplace({erster, zweiter}, nummern.size());
+        ASSERT_EQ(nummer, stelle->second) << neu;
         ++erwartet[{erster, zweiter}];
+    }
+    ASSERT_EQ(zaehler.paare(), nummern.size());
+    const std::vector<std::string> namen = zaehler.namen("|");
+    const std::vector<std::size_t> anzahlen = zaehler.anzahlen();
+    const std::vector<Ertrag> ertraege = zaehler.ertraege();
+    for (const auto& [paar, nummer] : nummern) {
+        EXPECT_EQ(namen[nummer], paar.first + "|" + paar.second);
+        EXPECT_EQ(anzahlen[nummer], erwartet[paar]);
+        EXPECT_EQ(ertraege[nummer].abgeliefert, erwartet[paar]);
     }
     Zahlen erwarteteNamen;
     for (const auto& [paar, anzahl] : erwartet)

@@ -252,5 +252,87 @@ TEST(Statistik, JahreSummierenIhreMonateUndUnbekanntBleibtZuletzt) {
     EXPECT_EQ(erloes, z.gesamt.erloesCents);
 }
 
+Fahrt lieferung(std::string von, std::string nach, std::string ladung, std::string beendet,
+                Ablieferung werte) {
+    Fahrt f = fahrt(std::move(von), std::move(nach), std::move(ladung), "2026-03-01T08:00:00Z",
+                    Ausgang::abgeliefert, std::move(beendet));
+    f.werte = werte;
+    return f;
+}
+
+// Eine Ablieferung ohne Strecke zaehlt zum Erloes, aber nicht zum Erloes je km; eine ohne Auftrag
+// hat keine Strecke; ein Abbruch bringt nichts, zaehlt aber als angenommen. Zwei Paare mit
+// demselben Namen sind eine Strecke.
+TEST(Statistik, ErtraegeJeStreckeUndLadung) {
+    Statistik statistik;
+    statistik.aufnehmen(lieferung("A", "B", "Holz", "2026-03-02T00:00:00Z", {100.0, 60, 30000, 1}));
+    statistik.aufnehmen(
+        lieferung("A", "B", "Kies", "2026-03-03T00:00:00Z", {std::nullopt, 60, 50000, 1}));
+    statistik.aufnehmen(fahrt("A", "B", "Holz", "2026-03-04T00:00:00Z", Ausgang::abgebrochen,
+                              "2026-03-05T00:00:00Z"));
+    statistik.aufnehmen(lieferung("C", "D", "Holz", "2026-03-06T00:00:00Z", {50.0, 60, 80000, 1}));
+    statistik.aufnehmen(
+        lieferung("E \xe2\x86\x92 F", "G", "Sand", "2026-03-07T00:00:00Z", {10.0, 6, 100, 0}));
+    statistik.aufnehmen(
+        lieferung("E", "F \xe2\x86\x92 G", "Sand", "2026-03-08T00:00:00Z", {10.0, 6, 100, 0}));
+    Fahrt ohneAuftrag = lieferung("", "", "", "2026-03-09T00:00:00Z", {1000.0, 60, 900000, 1});
+    ohneAuftrag.mitAuftrag = false;
+    statistik.aufnehmen(ohneAuftrag);
+
+    const Zusammenfassung z = statistik.ergebnis();
+    ASSERT_EQ(z.streckenNachErloes.size(), 3u);
+    const Ertragszeile& ab = z.streckenNachErloes[0];
+    EXPECT_EQ(ab.name, "A \xe2\x86\x92 B");
+    EXPECT_EQ(ab.angenommen, 3u);
+    EXPECT_EQ(ab.ertrag.abgeliefert, 2u);
+    EXPECT_EQ(ab.ertrag.erloesCents, 80000);
+    EXPECT_DOUBLE_EQ(ab.ertrag.streckeKm, 100.0);
+    EXPECT_DOUBLE_EQ(*ab.ertrag.satz.centsJeKm(), 300.0);
+    // Gleicher Erloes wie A → B: nach Namen.
+    EXPECT_EQ(z.streckenNachErloes[1].name, "C \xe2\x86\x92 D");
+    EXPECT_EQ(z.streckenNachErloes[2].name, "E \xe2\x86\x92 F \xe2\x86\x92 G");
+    EXPECT_EQ(z.streckenNachErloes[2].ertrag.abgeliefert, 2u);
+
+    ASSERT_EQ(z.ladungenNachErloes.size(), 3u);
+    EXPECT_EQ(z.ladungenNachErloes[0].name, "Holz");
+    EXPECT_EQ(z.ladungenNachErloes[0].ertrag.erloesCents, 110000);
+    EXPECT_EQ(z.ladungenNachErloes[0].angenommen, 3u);
+
+    // Die Summen nehmen auch die Ablieferung ohne Auftrag; der Satz nur, was Strecke und Erloes
+    // nennt.
+    EXPECT_EQ(z.gesamt.erloesCents, 1060200);
+    EXPECT_DOUBLE_EQ(z.gesamt.satz.streckeKm, 1170.0);
+    EXPECT_EQ(z.gesamt.satz.erloesCents, 1010200);
+    ASSERT_EQ(z.jahre.size(), 1u);
+    EXPECT_EQ(z.jahre[0].summen.satz.erloesCents, 1010200);
+}
+
+// Mehr Ablieferungen als Plaetze, mit Gleichstand: die fruehere bleibt vorn. Ohne Erloes nur in
+// der Liste nach Strecke, ohne Auftrag in keiner.
+TEST(Statistik, BestenlistenNachErloesUndStrecke) {
+    Statistik statistik;
+    const std::size_t mehr = Statistik::kSpitzenplaetze + 5;
+    for (std::size_t i = 0; i < mehr; ++i) {
+        const auto n = static_cast<std::int64_t>(i);
+        statistik.aufnehmen(lieferung("A", std::to_string(i), "Holz", "2026-03-02T00:00:00Z",
+                                      {static_cast<double>(i % 4), 1, (n % 3) * 100, 0}));
+    }
+    statistik.aufnehmen(
+        lieferung("B", "lang", "Holz", "2026-03-03T00:00:00Z", {500.0, 1, std::nullopt, 0}));
+    Fahrt ohneAuftrag = lieferung("", "", "", "2026-03-04T00:00:00Z", {900.0, 1, 99999, 0});
+    ohneAuftrag.mitAuftrag = false;
+    statistik.aufnehmen(ohneAuftrag);
+
+    const Zusammenfassung z = statistik.ergebnis(Statistik::kSpitzenplaetze);
+    std::vector<std::string> bestbezahlt, laengste;
+    for (const Fahrt& f : z.bestbezahlt) bestbezahlt.push_back(f.nach);
+    for (const Fahrt& f : z.laengste) laengste.push_back(f.nach);
+    EXPECT_EQ(bestbezahlt,
+              (std::vector<std::string>{"2", "5", "8", "11", "14", "1", "4", "7", "10", "13"}));
+    EXPECT_EQ(laengste,
+              (std::vector<std::string>{"lang", "3", "7", "11", "2", "6", "10", "14", "1", "5"}));
+    EXPECT_EQ(statistik.ergebnis(3).bestbezahlt.size(), 3u);
+}
+
 }  // namespace
 }  // namespace fuhrlog
