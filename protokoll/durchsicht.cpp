@@ -146,9 +146,12 @@ class Durchseher {
     // ist geschehen, die Zeile geht den vollen Weg.
     bool schnelleZeile(Leser& leser, std::size_t anfang, bool& weiter) {
         const char* lf = nullptr;
-        if (!schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), schnell_, lf)) return false;
+        if (!schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
+                                   lf))
+            return false;
         const auto laenge = static_cast<std::size_t>(lf - leser.hier());
-        weiter = stromFortsetzen(schnell_.sid, schnell_.seq, anfang);
+        weiter = schnell_.bekannteKennung ? nummerFortsetzen(schnell_.seq, anfang)
+                                          : stromFortsetzen(schnell_.sid, schnell_.seq, anfang);
         if (weiter) {
             if (schnell_.art == Schreiberart::auftrag) {
                 offen_ = Offen::imStueck;
@@ -157,6 +160,7 @@ class Durchseher {
                 offen_ = Offen::nein;
             }
             zaehlen(schnell_.seq, anfang);
+            if (bekannterAnfang_.empty()) bekannterAnfang_ = schreiberAnfang(schnell_.sid);
         }
         leser.vor(laenge + 1);
         return true;
@@ -228,6 +232,10 @@ class Durchseher {
                                 dateiwertKurz(sid) + "\").",
                             anfang, anfang);
         }
+        return nummerFortsetzen(seq, anfang);
+    }
+
+    bool nummerFortsetzen(std::uint64_t seq, std::size_t anfang) {
         if (ergebnis_.letzteNummer != 0 && seq <= ergebnis_.letzteNummer) {
             return ablehnen("Die laufende Nummer faellt zurueck (" + ganzzahlText(seq) + " nach " +
                                 ganzzahlText(ergebnis_.letzteNummer) + ").",
@@ -305,6 +313,8 @@ class Durchseher {
     Schreiberkopf schnell_;
     std::string grund_;
     std::string zeile_;
+    // Der Anfang bis vor "seq" einer angenommenen Zeile des Schreibers; leer bis dahin.
+    std::string bekannterAnfang_;
     Auftragsfelder auftrag_;
     Offen offen_ = Offen::nein;
     std::string_view offeneZeile_;

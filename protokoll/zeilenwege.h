@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "protokoll/zeilenpruefung.h"
@@ -25,6 +26,8 @@ struct Schreiberkopf {
     std::string_view sid;
     std::uint64_t seq = 0;
     Schreiberart art = Schreiberart::abgebrochen;
+    // Die Zeile begann mit dem bekannten Anfang: sid ist dessen Kennung.
+    bool bekannteKennung = false;
 };
 
 // Sieht ab anfang (hoechstens bis ende) eine Zeile genau in der Gestalt des Schreibers mit
@@ -33,5 +36,12 @@ struct Schreiberkopf {
 // sid, seq und art. false sagt nichts ueber die Zeile.
 bool schreiberzeilePruefen(const char* anfang, const char* ende, Schreiberkopf& kopf,
                            const char*& zeilenvorschub);
+// Ebenso, und eine Zeile, die mit bekannterAnfang (aus schreiberAnfang einer angenommenen
+// Zeile) beginnt, hat diese Kennung; sid zeigt dann in bekannterAnfang.
+bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                           Schreiberkopf& kopf, const char*& zeilenvorschub);
+// Die Bytes einer Zeile des Schreibers bis vor "seq", fuer eine Kennung ohne Maskierung, wie
+// schreiberzeilePruefen sie in sid angenommen hat.
+std::string schreiberAnfang(std::string_view sid);
 
 }  // namespace fuhrlog
