@@ -12,9 +12,6 @@ namespace fuhrlog::bench {
 
 namespace {
 
-constexpr std::size_t kStueck = std::size_t{1} << 20;
-constexpr std::size_t kSeite = 4096;
-
 // Ein einziges fread in einen nicht vorbelegten Puffer: weniger kann Lesen nicht kosten.
 bool ganzeDatei(const std::string& pfad, std::unique_ptr<char[]>& inhalt, std::size_t& laenge) {
     std::FILE* datei = std::fopen(pfad.c_str(), "rb");
@@ -28,20 +25,6 @@ bool ganzeDatei(const std::string& pfad, std::unique_ptr<char[]>& inhalt, std::s
     }
     std::fclose(datei);
     return gelesen;
-}
-
-// Ein Puffer fuer alle Laeufe, an einer Seitengrenze: ein frisch angeforderter Block von 1 MiB
-// beginnt 16 Bytes dahinter, und dorthin kopiert der Kern auf dieser Maschine dreimal langsamer.
-char* bodenPuffer() {
-    static const auto speicher = std::make_unique_for_overwrite<char[]>(kStueck + kSeite);
-    static char* const puffer = [] {
-        void* anfang = speicher.get();
-        std::size_t platz = kStueck + kSeite;
-        auto* ausgerichtet = static_cast<char*>(std::align(kSeite, kStueck, anfang, platz));
-        std::memset(ausgerichtet, 0, kStueck);
-        return ausgerichtet;
-    }();
-    return puffer;
 }
 
 }  // namespace
@@ -60,27 +43,6 @@ std::uint64_t zeilenParsen(std::string_view inhalt) {
         anfang = zeilenende + 1;
     }
     return zeilen;
-}
-
-bool lesenUndZeilenenden(const std::string& pfad, std::uint64_t& zeilen) {
-    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (datei == nullptr) return false;
-    char* const puffer = bodenPuffer();
-    zeilen = 0;
-    for (;;) {
-        const std::size_t gelesen = std::fread(puffer, 1, kStueck, datei);
-        const char* lauf = puffer;
-        const char* const ende = lauf + gelesen;
-        while (const auto* lf = static_cast<const char*>(
-                   std::memchr(lauf, '\n', static_cast<std::size_t>(ende - lauf)))) {
-            ++zeilen;
-            lauf = lf + 1;
-        }
-        if (gelesen < kStueck) break;
-    }
-    const bool gut = std::ferror(datei) == 0;
-    std::fclose(datei);
-    return gut;
 }
 
 std::string dateiInhalt(const std::string& pfad) {
