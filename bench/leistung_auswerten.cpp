@@ -312,7 +312,8 @@ class Auswertung {
 
     const Kennzahlen* finden(const std::string& name, bool darfFehlen = false) const {
         const auto eintrag = messungen_.find(name);
-        if (eintrag == messungen_.end() || eintrag->second.minimumNs <= 0) {
+        if (eintrag == messungen_.end() ||
+            (eintrag->second.minimumNs <= 0 && eintrag->second.medianNs <= 0)) {
             if (!darfFehlen) std::printf("\n(Messung %s fehlt)\n", name.c_str());
             return nullptr;
         }

@@ -16,6 +16,7 @@
 #include "bench/messordner.h"
 #include "bench/pluginstart.h"
 #include "bench/simdjson_peer.h"
+#include "bench/statistik.h"
 #include "protokoll/durchsicht.h"
 #include "protokoll/plattform.h"
 #include "tests/hilfen/alte_durchsicht.h"
@@ -153,6 +154,7 @@ BENCHMARK(reihum)
     ->Arg(100'000)
     ->Arg(1'000'000)
     ->Iterations(21)
+    ->ComputeStatistics("min", kleinster)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
 

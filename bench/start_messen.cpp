@@ -13,6 +13,7 @@
 
 #include "bench/boden.h"
 #include "bench/pluginstart.h"
+#include "protokoll/plattform.h"
 #include "wirt/bibliothek.h"
 
 namespace {
@@ -36,7 +37,8 @@ bool vorlageLesen(const std::string& pfad, Vorlage& vorlage, std::string& fehler
     return true;
 }
 
-// Hat das Init den Rest abgeschnitten, kommt er wieder an das Ende.
+// Hat das Init den Rest abgeschnitten, kommt er wieder an das Ende, fest auf dem Geraet wie nach
+// einem Absturz (so findet das Abschneiden beim naechsten Init keine offenen Seiten vor).
 bool restWiederherstellen(const Vorlage& vorlage) {
     std::FILE* datei = std::fopen(vorlage.pfad.c_str(), "ab");
     if (datei == nullptr) return false;
@@ -46,7 +48,7 @@ bool restWiederherstellen(const Vorlage& vorlage) {
     if (gut && static_cast<std::size_t>(laenge) == vorlage.vollstaendig) {
         gut = std::fwrite(vorlage.rest.data(), 1, vorlage.rest.size(), datei) ==
                   vorlage.rest.size() &&
-              std::fflush(datei) == 0;
+              std::fflush(datei) == 0 && systemPlattform().festschreiben(datei);
     }
     return std::fclose(datei) == 0 && gut;
 }
