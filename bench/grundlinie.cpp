@@ -45,28 +45,6 @@ std::uint64_t zeilenParsen(std::string_view inhalt) {
     return zeilen;
 }
 
-bool lesenUndZeilenenden(const std::string& pfad, std::uint64_t& zeilen) {
-    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
-    if (datei == nullptr) return false;
-    constexpr std::size_t kStueck = std::size_t{1} << 20;
-    const auto puffer = std::make_unique_for_overwrite<char[]>(kStueck);
-    zeilen = 0;
-    for (;;) {
-        const std::size_t gelesen = std::fread(puffer.get(), 1, kStueck, datei);
-        const char* lauf = puffer.get();
-        const char* const ende = lauf + gelesen;
-        while (const auto* lf = static_cast<const char*>(
-                   std::memchr(lauf, '\n', static_cast<std::size_t>(ende - lauf)))) {
-            ++zeilen;
-            lauf = lf + 1;
-        }
-        if (gelesen < kStueck) break;
-    }
-    const bool gut = std::ferror(datei) == 0;
-    std::fclose(datei);
-    return gut;
-}
-
 std::string dateiInhalt(const std::string& pfad) {
     std::unique_ptr<char[]> inhalt;
     std::size_t laenge = 0;

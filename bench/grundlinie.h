@@ -6,15 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "bench/boden.h"
+
 namespace fuhrlog::bench {
 
 // Liest die Datei ganz, sucht jedes Zeilenende und parst jede vollstaendige Zeile einmal mit
 // nlohmann::json in einen Wert. zeilen erhaelt die Zahl der geparsten Objekte.
 bool lesenUndParsen(const std::string& pfad, std::uint64_t& zeilen);
-
-// Der Boden des Zuruecklesens: die Datei in Stuecken von 1 MiB lesen und jedes Zeilenende
-// finden, sonst nichts. zeilen erhaelt die Zahl der Zeilenenden.
-bool lesenUndZeilenenden(const std::string& pfad, std::uint64_t& zeilen);
 
 // Die ganze Datei in den Speicher; leer, wenn sie sich nicht lesen laesst.
 std::string dateiInhalt(const std::string& pfad);

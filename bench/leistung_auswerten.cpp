@@ -18,6 +18,7 @@
 namespace {
 
 constexpr double kZielOeffnen = 10.0;
+constexpr double kZielStart = 3.0;
 constexpr double kZielLinear = 1.15;
 constexpr double kZielAuftragNs = 2000.0;
 constexpr double kZielDatei = 1.05;
@@ -155,6 +156,41 @@ class Auswertung {
         }
     }
 
+    // Alle Wege reihum in einer Messung; je Weg der Median, daneben sein Vielfaches des Bodens.
+    void start() {
+        const bool vorher = finden("StartReihum/100000/iterations:21/manual_time", true) &&
+                            finden("StartReihum/100000/iterations:21/manual_time")
+                                ->median.contains("start_vorher_ms");
+        std::printf(
+            "| Datensaetze | Boden (Lesen + Zeilenenden) | simdjson je Zeile | Durchsicht vorher | "
+            "Durchsicht jetzt |%s Start (Init des Plug-ins) | Ziel: Start <= 3 x Boden |\n",
+            vorher ? " Start vorher |" : "");
+        std::printf("|---:|---:|---:|---:|---:|%s---:|---|\n", vorher ? "---:|" : "");
+        for (const std::uint64_t n : kGroessen) {
+            const Kennzahlen* k =
+                finden("StartReihum/" + std::to_string(n) + "/iterations:21/manual_time");
+            if (k == nullptr) continue;
+            const auto weg = [&](const char* name) {
+                const double ms = k->median.value(std::string(name) + "_ms", 0.0);
+                const double boden = k->median.value("boden_ms", 0.0);
+                return dauer(ms * 1e6) + " (" + zahl(boden > 0 ? ms / boden : 0, 2) + ")";
+            };
+            const double verhaeltnis = k->median.value("start_je_boden", 0.0);
+            // Das Ziel gilt ab 100 000 Datensaetzen; darunter ueberwiegt das Festschreiben des
+            // Abschneidens.
+            const bool gilt = n >= 100'000;
+            const bool gut = verhaeltnis > 0 && verhaeltnis <= kZielStart;
+            if (gilt) pruefen(gut);
+            std::string zeile = "| " + tausender(n) + " | " +
+                                dauer(k->median.value("boden_ms", 0.0) * 1e6) + " | " +
+                                weg("simdjson") + " | " + weg("alt") + " | " + weg("neu") + " | ";
+            if (vorher) zeile += weg("start_vorher") + " | ";
+            zeile += weg("start") + " | ";
+            zeile += gilt ? std::string("**") + urteil(gut) + "**" : std::string("(nur Angabe)");
+            std::printf("%s |\n", zeile.c_str());
+        }
+    }
+
     void kern() {
         std::puts(
             "| Datensaetze | durchsehen | Grundlinie Parsen | Verhaeltnis | Median der Paare |");
@@ -276,7 +312,8 @@ class Auswertung {
 
     const Kennzahlen* finden(const std::string& name, bool darfFehlen = false) const {
         const auto eintrag = messungen_.find(name);
-        if (eintrag == messungen_.end() || eintrag->second.minimumNs <= 0) {
+        if (eintrag == messungen_.end() ||
+            (eintrag->second.minimumNs <= 0 && eintrag->second.medianNs <= 0)) {
             if (!darfFehlen) std::printf("\n(Messung %s fehlt)\n", name.c_str());
             return nullptr;
         }
@@ -308,6 +345,12 @@ int main(int argc, char** argv) {
         "einen Wert). Zeiten und Verhaeltnis: Minimum je Weg ueber die Wiederholungen; daneben "
         "der Median der Verhaeltnisse je Wiederholung:\n");
     auswertung.oeffnen();
+    std::puts(
+        "\nDer Start durch das echte Init der gebauten Bibliothek (dlopen, scs_telemetry_init mit "
+        "einem Wirt, der nur Log und Anmeldung kann) gegen den Boden, simdjson je Zeile (DOM, "
+        "dann sid, seq, art) und die Durchsicht von vorher und jetzt auf der geoeffneten Datei; "
+        "alle reihum in einer Messung, Mediane, in Klammern das Vielfache des Bodens:\n");
+    auswertung.start();
     std::puts("\nDavon der reine Kern (durchsehen), auf denselben Bytes im Speicher:\n");
     auswertung.kern();
     std::puts("\nEin Datensatz:\n");

@@ -36,7 +36,10 @@ const Vorlage& vorlage(std::uint64_t anzahl) {
     const auto gefunden = vorlagen.find(anzahl);
     if (gefunden != vorlagen.end()) return gefunden->second;
     Vorlage neu;
-    neu.pfad = messOrdner().unter("fahrtenbuch-" + std::to_string(anzahl) + ".jsonl");
+    neu.benutzer = messOrdner().unter("benutzer-" + std::to_string(anzahl));
+    const std::filesystem::path ordner = std::filesystem::path(neu.benutzer) / ".fuhrlog" / "spiel";
+    std::filesystem::create_directories(ordner);
+    neu.pfad = (ordner / "ets2.jsonl").string();
     std::string fehler;
     if (!fahrtenbuchErzeugen(neu.pfad, anzahl, kSaat, neu.inhalt, fehler)) {
         throw std::runtime_error(fehler);

@@ -25,8 +25,10 @@ class MessOrdner {
 
 MessOrdner& messOrdner();
 
-// Ein erzeugtes Fahrtenbuch samt Pfad; je Groesse einmal je Lauf gebaut.
+// Ein erzeugtes Fahrtenbuch samt Pfad; je Groesse einmal je Lauf gebaut. Es liegt, wo das
+// Plug-in es mit diesem Benutzerordner (USERPROFILE) fuer Euro Truck Simulator 2 sucht.
 struct Vorlage {
+    std::string benutzer;
     std::string pfad;
     ErzeugtesFahrtenbuch inhalt;
 };

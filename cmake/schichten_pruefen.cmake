@@ -25,7 +25,7 @@ set(_schichten
   "tests/robust:tests/hilfen,protokoll,wirt,schnittstelle"
   "tests/e2e:wirt"
   "fuzz:tests/hilfen,plugin,erfassung,protokoll,schnittstelle"
-  "bench:tests/hilfen,protokoll"
+  "bench:tests/hilfen,protokoll,schnittstelle,wirt"
   "fahrtenbuch/tests:tests/hilfen,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
   "fahrtenbuch/benchmark:fahrtenbuch/tests,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
 )

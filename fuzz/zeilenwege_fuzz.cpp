@@ -1,6 +1,7 @@
-// Drei Wege zu einer Zeile: der schnelle fuer die Gestalt des Schreibers, der SAX-Parser und
-// nlohmann::json::parse mit dem Dokumentbaum. Alle urteilen gleich; wo der schnelle Weg annimmt,
-// gibt er dieselben Werte wie der Parser, und der Parser dieselben wie der Baum. Stueckweise
+// Vier Wege zu einer Zeile: der Blick ohne Kopie und der schnelle Leser fuer die Gestalt des
+// Schreibers, der SAX-Parser und nlohmann::json::parse mit dem Dokumentbaum. Alle urteilen
+// gleich; wo ein schneller Weg annimmt, gibt er dieselben Werte wie der Parser, und der Parser
+// dieselben wie der Baum. Stueckweise
 // gelesen, mit der Zeile ueber mehrere Stuecke, bleibt das Urteil dasselbe.
 #include <cstddef>
 #include <cstdint>
@@ -90,6 +91,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     if (schnellAngenommen) {
         FUHRLOG_SICHER(gueltig);
         FUHRLOG_SICHER(schnell == parser);
+    }
+
+    // Der Blick ohne Kopie, mit dem Zeilenvorschub dahinter: wo er annimmt, nimmt auch der
+    // schnelle Leser an, mit denselben Werten fuer die Durchsicht.
+    const std::string mitVorschub = std::string(zeile) + "\n";
+    fuhrlog::Schreiberkopf blick;
+    const char* lf = nullptr;
+    if (fuhrlog::schreiberzeilePruefen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(),
+                                       blick, lf)) {
+        FUHRLOG_SICHER(lf == mitVorschub.data() + zeile.size());
+        FUHRLOG_SICHER(schnellAngenommen);
+        FUHRLOG_SICHER(blick.sid == schnell.sid.text);
+        FUHRLOG_SICHER(schnell.seq.typ == Feldwert::Typ::ohneVorzeichen &&
+                       blick.seq == schnell.seq.ohneVorzeichen);
+        const std::string_view arten[] = {"auftrag", "abgeliefert", "abgebrochen"};
+        FUHRLOG_SICHER(arten[static_cast<int>(blick.art)] == schnell.art.text);
+        FUHRLOG_SICHER(schnell.v.ohneVorzeichen == 1);
     }
 
     // Dieselbe Zeile in einer Datei, in Stuecken von drei Bytes: der Parser liest im Fluss.

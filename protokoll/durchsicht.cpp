@@ -10,11 +10,17 @@
 #include "protokoll/felder_sax.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/meldetext.h"
+#include "protokoll/stueckleser.h"
 #include "protokoll/zeilenformat.h"
+#include "protokoll/zeilenwege.h"
 
 namespace fuhrlog {
 
 namespace {
+
+using stueckweise::Leser;
+using stueckweise::ZeilenIterator;
+using stueckweise::Zeilenstrom;
 
 bool istLeerzeile(std::string_view zeile) {
     return zeile.find_first_not_of(" \t\r") == std::string_view::npos;
@@ -62,149 +68,6 @@ bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::stri
     return true;
 }
 
-// Das Stueck im Speicher und wo es in der Quelle steht.
-class Leser {
-  public:
-    Leser(const Lesefunktion& lesen, std::size_t stueck)
-        : lesen_(lesen),
-          groesse_(stueck),
-          puffer_(std::make_unique_for_overwrite<char[]>(stueck)) {}
-
-    // true, solange an der Stelle ein Byte steht; laedt das naechste Stueck, wenn noetig.
-    bool bereit() { return pos_ < laenge_ || nachladen(); }
-    const char* hier() const { return puffer_.get() + pos_; }
-    std::size_t uebrig() const { return laenge_ - pos_; }
-    char byte() const { return puffer_[pos_]; }
-    void vor(std::size_t n) { pos_ += n; }
-    std::size_t stelle() const { return basis_ + pos_; }
-    bool gescheitert() const { return gescheitert_; }
-    // Das Stueck ist voll und die Stelle nicht sein Anfang: ab ihr gelesen, faende es mehr.
-    bool lohntNeuesStueck() const { return laenge_ == groesse_ && pos_ > 0; }
-
-    // Ein neues Stueck ab stelle, die schon einmal gelesen war.
-    bool springen(std::size_t stelle) {
-        basis_ = stelle;
-        pos_ = laenge_ = 0;
-        ende_ = gescheitert_ = false;
-        return nachladen();
-    }
-
-    // Ueberspringt alles bis vor den naechsten Zeilenvorschub, ohne es anzusehen; false: es
-    // kommt keiner mehr, der Leser steht am Ende.
-    bool zumZeilenvorschub() {
-        while (bereit()) {
-            const void* lf = std::memchr(hier(), '\n', uebrig());
-            if (lf != nullptr) {
-                pos_ = static_cast<std::size_t>(static_cast<const char*>(lf) - puffer_.get());
-                return true;
-            }
-            pos_ = laenge_;
-        }
-        return false;
-    }
-
-  private:
-    bool nachladen() {
-        if (ende_) return false;
-        basis_ += laenge_;
-        pos_ = laenge_ = 0;
-        std::size_t gelesen = 0;
-        if (!lesen_(basis_, puffer_.get(), groesse_, gelesen) || gelesen > groesse_) {
-            gescheitert_ = ende_ = true;
-            return false;
-        }
-        if (gelesen == 0) {
-            ende_ = true;
-            return false;
-        }
-        laenge_ = gelesen;
-        return true;
-    }
-
-    const Lesefunktion& lesen_;
-    std::size_t groesse_;
-    std::unique_ptr<char[]> puffer_;
-    std::size_t basis_ = 0;
-    std::size_t pos_ = 0;
-    std::size_t laenge_ = 0;
-    bool ende_ = false;
-    bool gescheitert_ = false;
-};
-
-// Eine Zeile, die laenger ist als ein Stueck, Byte fuer Byte bis vor ihren Zeilenvorschub;
-// merkt sich dabei, ob sie leer ist und wo ihr erstes NUL-Byte steht.
-class Zeilenstrom {
-  public:
-    explicit Zeilenstrom(Leser& leser) : leser_(leser) {}
-
-    bool amEnde() { return !leser_.bereit() || leser_.byte() == '\n'; }
-    char aktuell() const { return leser_.byte(); }
-    void weiter() {
-        ansehen(leser_.hier(), 1);
-        leser_.vor(1);
-    }
-    // Der Rest bis vor den Zeilenvorschub, stueckweise.
-    void ausschoepfen() {
-        while (leser_.bereit()) {
-            const char* anfang = leser_.hier();
-            const void* lf = std::memchr(anfang, '\n', leser_.uebrig());
-            const std::size_t laenge =
-                lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - anfang)
-                              : leser_.uebrig();
-            ansehen(anfang, laenge);
-            leser_.vor(laenge);
-            if (lf != nullptr) return;
-        }
-    }
-    bool nurLeerraum() const { return nurLeerraum_; }
-    std::optional<std::size_t> nul() const { return nul_; }
-
-  private:
-    void ansehen(const char* bytes, std::size_t laenge) {
-        const std::string_view teil(bytes, laenge);
-        if (nurLeerraum_ && teil.find_first_not_of(" \t\r") != std::string_view::npos)
-            nurLeerraum_ = false;
-        if (!nul_) {
-            const std::size_t stelle = teil.find('\0');
-            if (stelle != std::string_view::npos) nul_ = leser_.stelle() + stelle;
-        }
-    }
-
-    Leser& leser_;
-    bool nurLeerraum_ = true;
-    std::optional<std::size_t> nul_;
-};
-
-// Was der Parser von einem Zeilenstrom sieht: sein Ende ist der Zeilenvorschub.
-class ZeilenIterator {
-  public:
-    using iterator_category = std::input_iterator_tag;
-    using value_type = char;
-    using difference_type = std::ptrdiff_t;
-    using pointer = const char*;
-    using reference = char;
-
-    ZeilenIterator() = default;
-    explicit ZeilenIterator(Zeilenstrom& strom) : strom_(&strom) {}
-
-    char operator*() const { return strom_->aktuell(); }
-    ZeilenIterator& operator++() {
-        strom_->weiter();
-        return *this;
-    }
-    ZeilenIterator operator++(int) {
-        ZeilenIterator vorher = *this;
-        strom_->weiter();
-        return vorher;
-    }
-    bool operator==(const ZeilenIterator& anderer) const { return fertig() == anderer.fertig(); }
-
-  private:
-    bool fertig() const { return strom_ == nullptr || strom_->amEnde(); }
-
-    Zeilenstrom* strom_ = nullptr;
-};
-
 class Durchseher {
   public:
     Durchseher(Durchsicht& ergebnis, std::string& fehler, const ZeilenBeobachter& beobachter)
@@ -213,14 +76,22 @@ class Durchseher {
     }
 
     bool lesen(Leser& leser) {
-        while (leser.bereit()) {
+        for (;;) {
+            // Ein neues Stueck ueberschriebe die Zeile des offenen Auftrags.
+            if (leser.uebrig() == 0) sichern();
+            if (!leser.bereit()) break;
             const std::size_t anfang = leser.stelle();
             ++nummer_;
             bool weiter = true;
-            switch (zeileFinden(leser, anfang)) {
+            // Ein Beobachter braucht alle Felder; sonst genuegt fast immer der Blick ohne Kopie.
+            if (!beobachter_ && schnelleZeile(leser, anfang, weiter)) {
+                if (!weiter) return abgelehnt(leser);
+                continue;
+            }
+            sichern();
+            const char* lf = nullptr;
+            switch (zeileFinden(leser, anfang, lf)) {
                 case Lage::imStueck: {
-                    const auto* lf =
-                        static_cast<const char*>(std::memchr(leser.hier(), '\n', leser.uebrig()));
                     const std::string_view zeile(leser.hier(),
                                                  static_cast<std::size_t>(lf - leser.hier()));
                     weiter = ganzeZeile(zeile, anfang);
@@ -237,10 +108,7 @@ class Durchseher {
                     ergebnis_.vollstaendigeLaenge = anfang;
                     return abschliessen();
             }
-            if (!weiter) {
-                ergebnis_.gelesen = leser.stelle();
-                return false;
-            }
+            if (!weiter) return abgelehnt(leser);
         }
         if (leser.gescheitert()) return lesefehler(leser);
         ergebnis_.gelesen = leser.stelle();
@@ -249,6 +117,11 @@ class Durchseher {
     }
 
   private:
+    bool abgelehnt(const Leser& leser) {
+        ergebnis_.gelesen = leser.stelle();
+        return false;
+    }
+
     bool lesefehler(const Leser& leser) {
         ergebnis_.lesefehler = true;
         ergebnis_.gelesen = leser.stelle();
@@ -268,6 +141,31 @@ class Durchseher {
         return false;
     }
 
+    // true: die Zeile ab anfang war eine des Schreibers und ist angewandt, der Leser steht
+    // hinter ihrem Zeilenvorschub; weiter sagt, ob die Durchsicht weitergeht. false: nichts
+    // ist geschehen, die Zeile geht den vollen Weg.
+    bool schnelleZeile(Leser& leser, std::size_t anfang, bool& weiter) {
+        const char* lf = nullptr;
+        if (!schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
+                                   lf))
+            return false;
+        const auto laenge = static_cast<std::size_t>(lf - leser.hier());
+        weiter = schnell_.bekannteKennung ? nummerFortsetzen(schnell_.seq, anfang)
+                                          : stromFortsetzen(schnell_.sid, schnell_.seq, anfang);
+        if (weiter) {
+            if (schnell_.art == Schreiberart::auftrag) {
+                offen_ = Offen::imStueck;
+                offeneZeile_ = std::string_view(leser.hier(), laenge);
+            } else {
+                offen_ = Offen::nein;
+            }
+            zaehlen(schnell_.seq, anfang);
+            if (bekannterAnfang_.empty()) bekannterAnfang_ = schreiberAnfang(schnell_.sid);
+        }
+        leser.vor(laenge + 1);
+        return true;
+    }
+
     bool ganzeZeile(std::string_view zeile, std::size_t anfang) {
         if (istLeerzeile(zeile)) return true;
         std::size_t stelle = 0;
@@ -281,19 +179,22 @@ class Durchseher {
 
     // Wo die Zeile ab anfang endet, bevor irgendein Byte von ihr geparst wird: der Rest wird nie
     // geparst, und ein langer Text darin kostete sonst ein Vielfaches seiner Laenge. imStueck:
-    // ihr Zeilenvorschub steht im Stueck, das an ihr beginnt; ueberStuecke: sie ist laenger als
-    // ein Stueck, der Leser steht an ihrem Anfang; rest: es folgt kein Zeilenvorschub mehr.
-    Lage zeileFinden(Leser& leser, std::size_t anfang) {
-        if (std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr) return Lage::imStueck;
+    // ihr Zeilenvorschub lf steht im Stueck, das an ihr beginnt; ueberStuecke: sie ist laenger
+    // als ein Stueck, der Leser steht an ihrem Anfang; rest: es folgt kein Zeilenvorschub mehr.
+    Lage zeileFinden(Leser& leser, std::size_t anfang, const char*& lf) {
+        const auto suchen = [&leser, &lf] {
+            lf = static_cast<const char*>(std::memchr(leser.hier(), '\n', leser.uebrig()));
+            return lf != nullptr;
+        };
+        if (suchen()) return Lage::imStueck;
         // Meist reicht die Zeile nur ueber das Stueck hinaus; ab ihrem Anfang passt sie ganz.
         if (leser.lohntNeuesStueck()) {
             if (!leser.springen(anfang)) return Lage::rest;
-            if (std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr) return Lage::imStueck;
+            if (suchen()) return Lage::imStueck;
         }
         if (!leser.zumZeilenvorschub()) return Lage::rest;
         if (!leser.springen(anfang)) return Lage::rest;
-        return std::memchr(leser.hier(), '\n', leser.uebrig()) != nullptr ? Lage::imStueck
-                                                                          : Lage::ueberStuecke;
+        return suchen() ? Lage::imStueck : Lage::ueberStuecke;
     }
 
     // false: die Zeile hat keinen Zeilenvorschub mehr (oder das Lesen scheiterte). Sonst steht
@@ -321,33 +222,47 @@ class Durchseher {
         return true;
     }
 
-    // Eine gueltige Zeile auf den bisherigen Strom anwenden.
-    bool anwenden(std::size_t anfang) {
+    // Stromkennung und Nummer einer gueltigen Zeile gegen den bisherigen Strom.
+    bool stromFortsetzen(std::string_view sid, std::uint64_t seq, std::size_t anfang) {
         if (ergebnis_.stromkennung.empty()) {
-            ergebnis_.stromkennung = kopf_.sid;
-        } else if (kopf_.sid != ergebnis_.stromkennung) {
+            ergebnis_.stromkennung = sid;
+        } else if (sid != ergebnis_.stromkennung) {
             return ablehnen("Die Datei enthaelt zwei verschiedene Stromkennungen (\"" +
                                 dateiwertKurz(ergebnis_.stromkennung) + "\" und \"" +
-                                dateiwertKurz(kopf_.sid) + "\").",
+                                dateiwertKurz(sid) + "\").",
                             anfang, anfang);
         }
-        if (ergebnis_.letzteNummer != 0 && kopf_.seq <= ergebnis_.letzteNummer) {
-            return ablehnen("Die laufende Nummer faellt zurueck (" + ganzzahlText(kopf_.seq) +
-                                " nach " + ganzzahlText(ergebnis_.letzteNummer) + ").",
+        return nummerFortsetzen(seq, anfang);
+    }
+
+    bool nummerFortsetzen(std::uint64_t seq, std::size_t anfang) {
+        if (ergebnis_.letzteNummer != 0 && seq <= ergebnis_.letzteNummer) {
+            return ablehnen("Die laufende Nummer faellt zurueck (" + ganzzahlText(seq) + " nach " +
+                                ganzzahlText(ergebnis_.letzteNummer) + ").",
                             anfang, anfang);
         }
-        if (kopf_.art == artAuftrag) {
-            if (!auftragLesen(felder_, offen_, grund_)) {
-                return ablehnen(unbrauchbar(grund_), anfang, anfang);
-            }
-            istOffen_ = true;
-        } else if (kopf_.art == artAbgeliefert || kopf_.art == artAbgebrochen) {
-            istOffen_ = false;
-        }
-        ergebnis_.letzteNummer = kopf_.seq;
+        return true;
+    }
+
+    void zaehlen(std::uint64_t seq, std::size_t anfang) {
+        ergebnis_.letzteNummer = seq;
         letzteZeile_ = nummer_;
         letzterVersatz_ = anfang;
         ++ergebnis_.datensaetze;
+    }
+
+    // Eine gueltige Zeile, deren Felder gelesen sind, auf den bisherigen Strom anwenden.
+    bool anwenden(std::size_t anfang) {
+        if (!stromFortsetzen(kopf_.sid, kopf_.seq, anfang)) return false;
+        if (kopf_.art == artAuftrag) {
+            if (!auftragLesen(felder_, auftrag_, grund_)) {
+                return ablehnen(unbrauchbar(grund_), anfang, anfang);
+            }
+            offen_ = Offen::gelesen;
+        } else if (kopf_.art == artAbgeliefert || kopf_.art == artAbgebrochen) {
+            offen_ = Offen::nein;
+        }
+        zaehlen(kopf_.seq, anfang);
         if (beobachter_) beobachter_(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         return true;
     }
@@ -362,14 +277,32 @@ class Durchseher {
         return false;
     }
 
-    // Den Schluessel baut erst das Ende: in einem langen Fahrtenbuch waere fast jeder gleich
-    // wieder verworfen.
+    // Die Zeile des offenen Auftrags, solange sie nur im Stueck steht, in eigenen Speicher.
+    void sichern() {
+        if (offen_ != Offen::imStueck) return;
+        zeile_.assign(offeneZeile_);
+        offeneZeile_ = zeile_;
+        offen_ = Offen::kopiert;
+    }
+
+    // Den Schluessel baut erst das Ende, und nur fuer den letzten offenen Auftrag: in einem
+    // langen Fahrtenbuch waere fast jeder gleich wieder verworfen. Seine Zeile hat der schnelle
+    // Blick schon angenommen; erst jetzt werden ihre Felder gelesen.
     void offenenAuftragEintragen() {
         ergebnis_.offenerAuftrag.reset();
-        if (!istOffen_) return;
-        ergebnis_.offenerAuftrag = auftragsSchluesselBilden(offen_.von, offen_.nach, offen_.ladung,
-                                                            offen_.masseKg, offen_.karte);
+        if (offen_ == Offen::nein) return;
+        std::size_t stelle = 0;
+        if (offen_ != Offen::gelesen &&
+            !(zeileLesen(offeneZeile_, felder_, kopf_, grund_, stelle) &&
+              auftragLesen(felder_, auftrag_, grund_)))
+            return;  // nicht erreichbar: der Blick nimmt nur solche Zeilen an
+        ergebnis_.offenerAuftrag = auftragsSchluesselBilden(
+            auftrag_.von, auftrag_.nach, auftrag_.ladung, auftrag_.masseKg, auftrag_.karte);
     }
+
+    // nein: kein Auftrag offen; gelesen: seine Felder stehen in auftrag_; imStueck, kopiert:
+    // seine noch ungelesene Zeile ist offeneZeile_, im Stueck oder in zeile_.
+    enum class Offen : std::uint8_t { nein, gelesen, imStueck, kopiert };
 
     Durchsicht& ergebnis_;
     std::string& fehler_;
@@ -377,9 +310,14 @@ class Durchseher {
     // Bleiben von Zeile zu Zeile stehen und behalten ihren Speicher.
     Zeilenkopf kopf_;
     Zeilenfelder felder_;
+    Schreiberkopf schnell_;
     std::string grund_;
-    Auftragsfelder offen_;
-    bool istOffen_ = false;
+    std::string zeile_;
+    // Der Anfang bis vor "seq" einer angenommenen Zeile des Schreibers; leer bis dahin.
+    std::string bekannterAnfang_;
+    Auftragsfelder auftrag_;
+    Offen offen_ = Offen::nein;
+    std::string_view offeneZeile_;
     std::size_t nummer_ = 0;
     std::size_t letzteZeile_ = 0;
     std::size_t letzterVersatz_ = 0;
@@ -412,7 +350,7 @@ std::int64_t ganzzahlAus(const Feldwert& zahl) {
 
 bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
                            const ZeilenBeobachter& beobachter, std::size_t stueck) {
-    Leser leser(lesen, stueck > 0 ? stueck : 1);
+    stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
     Durchseher durchseher(ergebnis, fehler, beobachter);
     return durchseher.lesen(leser);
 }

@@ -1,9 +1,11 @@
-// Die beiden Wege von einer Zeile zu ihren Feldern, einzeln: zeileLesen nimmt den ersten, wo er
-// annimmt, sonst den zweiten. Einzeln sieht sie nur, wer sie gegeneinander haelt (Tests und der
-// Fuzzer der Zeilenwege); das Zuruecklesen geht immer ueber zeileLesen.
+// Die Wege von einer Zeile zu ihrem Urteil, einzeln: zeileLesen nimmt den schnellen Leser, wo er
+// annimmt, sonst den Parser; die Durchsicht ohne Beobachter prueft zuerst ohne Kopie. Einzeln
+// sieht sie sonst nur, wer sie gegeneinander haelt (Tests und die Fuzzer).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "protokoll/zeilenpruefung.h"
@@ -16,5 +18,30 @@ bool schreiberzeileLesen(std::string_view zeile, Zeilenfelder& felder);
 // Der strenge Parser. false: kein gueltiges JSON-Objekt; stelle ist der Versatz des Bytes, an
 // dem es scheitert. Ein NUL-Byte ist nirgends in einer Zeile gueltig.
 bool parserzeileLesen(std::string_view zeile, Zeilenfelder& felder, std::size_t& stelle);
+
+enum class Schreiberart : std::uint8_t { auftrag, abgeliefert, abgebrochen };
+
+// Was die Durchsicht von einer Zeile des Schreibers braucht; sid zeigt in die Zeile.
+struct Schreiberkopf {
+    std::string_view sid;
+    std::uint64_t seq = 0;
+    Schreiberart art = Schreiberart::abgebrochen;
+    // Die Zeile begann mit dem bekannten Anfang: sid ist dessen Kennung.
+    bool bekannteKennung = false;
+};
+
+// Sieht ab anfang (hoechstens bis ende) eine Zeile genau in der Gestalt des Schreibers mit
+// Formatfassung 1 und einer Stromkennung ohne Maskierung, direkt gefolgt von ihrem
+// Zeilenvorschub. true: zeileLesen naehme die Zeile bis vor zeilenvorschub an, mit denselben
+// sid, seq und art. false sagt nichts ueber die Zeile.
+bool schreiberzeilePruefen(const char* anfang, const char* ende, Schreiberkopf& kopf,
+                           const char*& zeilenvorschub);
+// Ebenso, und eine Zeile, die mit bekannterAnfang (aus schreiberAnfang einer angenommenen
+// Zeile) beginnt, hat diese Kennung; sid zeigt dann in bekannterAnfang.
+bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                           Schreiberkopf& kopf, const char*& zeilenvorschub);
+// Die Bytes einer Zeile des Schreibers bis vor "seq", fuer eine Kennung ohne Maskierung, wie
+// schreiberzeilePruefen sie in sid angenommen hat.
+std::string schreiberAnfang(std::string_view sid);
 
 }  // namespace fuhrlog

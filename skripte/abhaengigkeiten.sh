@@ -11,6 +11,8 @@ pakete=(
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine64
   # fahrtenbuch: Befehlszeile, Formatierung, Benchmark, Browsertest des HTML-Berichts
   libcli11-dev libfmt-dev libbenchmark-dev chromium fonts-dejavu-core
+  # Messungen: simdjson als allgemeiner SIMD-Parser zum Vergleich (nie im Plug-in)
+  libsimdjson-dev
   # Fuzzing mit libFuzzer
   clang libclang-rt-14-dev
   # Messungen: GNU time fuer den Spitzenspeicher

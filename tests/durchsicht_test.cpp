@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "protokoll/auftragsschluessel.h"
 #include "protokoll/pfad.h"
 
 namespace fuhrlog {
@@ -240,6 +241,57 @@ TEST(Durchsehen, LangeZeileOhneEndeBeimZweitenLesenIstRest) {
     EXPECT_EQ(ergebnis.datensaetze, 1u);
     EXPECT_EQ(ergebnis.vollstaendigeLaenge, zeile(1).size());
     EXPECT_EQ(ergebnis.gelesen, zeile(1).size() + 100);
+}
+
+// Auftraege genau in der Gestalt des Schreibers liest die Durchsicht erst am Ende, und nur den
+// letzten offenen; seine Zeile muss dafuer jedes neue Stueck ueberstehen, auch wenn danach nur
+// noch Zeilen kommen, die den vollen Weg gehen, oder die Datei abgelehnt wird.
+TEST(Durchsehen, OffenerAuftragDesSchreibersUeberStueckgrenzen) {
+    const auto schreiberAuftrag = [](std::uint64_t seq, std::string_view von) {
+        return "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":" + std::to_string(seq) +
+               ",\"zeit\":\"2026-03-14T08:15:30Z\",\"art\":\"auftrag\",\"von\":\"" +
+               std::string(von) +
+               "\",\"nach\":\"Wien\",\"ladung\":\"Bier \\\"Pils\\\"\",\"masseKg\":-18250,"
+               "\"karte\":\"eut2/1.18\"}\n";
+    };
+    const auto schreiberAbbruch = [](std::uint64_t seq) {
+        return "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":" + std::to_string(seq) +
+               ",\"zeit\":\"2026-03-14T08:15:30Z\",\"art\":\"abgebrochen\"}\n";
+    };
+    // Eine Art, die der Schreiber nie schreibt, und Leerraum: der volle Weg, der Auftrag bleibt.
+    const auto fremd = [](std::uint64_t seq) {
+        return "{\"v\":1, \"sid\":\"5c0e9a17b2d43f68\",\"seq\":" + std::to_string(seq) +
+               ",\"zeit\":\"z\",\"art\":\"x\"}\r\n";
+    };
+    std::string vorn = schreiberAuftrag(1, "Hamburg") + schreiberAbbruch(2) +
+                       schreiberAuftrag(3, "Göteborg") + schreiberAbbruch(4) +
+                       schreiberAuftrag(5, "Łódź") + "\n";
+    // Mehr als ein Stueck hinter dem Auftrag, also mindestens ein neues.
+    for (std::uint64_t seq = 6; seq <= 15; ++seq) vorn += fremd(seq);
+    const std::string schluessel =
+        auftragsSchluesselBilden("Łódź", "Wien", "Bier \"Pils\"", -18250, "eut2/1.18");
+    const struct {
+        const char* name;
+        std::string inhalt;
+        bool brauchbar;
+    } faelle[] = {
+        {"angenommen", vorn + "{\"v\":1,", true},
+        {"abgelehnt dahinter", vorn + schreiberAbbruch(3), false},
+        {"abgelehnt ohne Rest", vorn + "{}\n", false},
+    };
+    for (const auto& fall : faelle) {
+        for (const std::size_t stueck : {std::size_t{1}, std::size_t{230}, std::size_t{300},
+                                         std::size_t{500}, fall.inhalt.size()}) {
+            SCOPED_TRACE(std::string(fall.name) + " in Stuecken von " + std::to_string(stueck));
+            Durchsicht ergebnis;
+            std::string fehler;
+            EXPECT_EQ(durchsehen(fall.inhalt, ergebnis, fehler, {}, stueck), fall.brauchbar)
+                << fehler;
+            EXPECT_EQ(ergebnis.offenerAuftrag, schluessel);
+            EXPECT_EQ(ergebnis.stromkennung, "5c0e9a17b2d43f68");
+            EXPECT_EQ(ergebnis.letzteNummer, 15u);
+        }
+    }
 }
 
 }  // namespace

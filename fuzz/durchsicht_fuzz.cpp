@@ -1,0 +1,68 @@
+// Eine ganze Datei, zwei Durchsichten: die schnelle und die von vorher als Massstab. Bei jeder
+// Stueckgroesse, mit und ohne Beobachter, gleichen sich Urteil, Meldung, Zahlen, Stellen,
+// Stromkennung und offener Auftrag. Das erste Byte waehlt die Stueckgroesse, so fallen
+// Stueckgrenzen an jede Stelle einer Zeile.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "fuzz/sicherstellen.h"
+#include "protokoll/durchsicht.h"
+#include "tests/hilfen/alte_durchsicht.h"
+
+namespace {
+
+struct Urteil {
+    bool brauchbar = false;
+    std::string fehler;
+    fuhrlog::Durchsicht durchsicht;
+};
+
+void gleich(const Urteil& a, const Urteil& b) {
+    FUHRLOG_SICHER(a.brauchbar == b.brauchbar);
+    FUHRLOG_SICHER(a.fehler == b.fehler);
+    const fuhrlog::Durchsicht& x = a.durchsicht;
+    const fuhrlog::Durchsicht& y = b.durchsicht;
+    FUHRLOG_SICHER(x.stromkennung == y.stromkennung);
+    FUHRLOG_SICHER(x.letzteNummer == y.letzteNummer);
+    FUHRLOG_SICHER(x.offenerAuftrag == y.offenerAuftrag);
+    FUHRLOG_SICHER(x.datensaetze == y.datensaetze);
+    FUHRLOG_SICHER(x.vollstaendigeLaenge == y.vollstaendigeLaenge);
+    FUHRLOG_SICHER(x.gelesen == y.gelesen);
+    FUHRLOG_SICHER(x.fehlerZeile == y.fehlerZeile);
+    FUHRLOG_SICHER(x.fehlerVersatz == y.fehlerVersatz);
+    FUHRLOG_SICHER(x.fehlerStelle == y.fehlerStelle);
+    FUHRLOG_SICHER(x.lesefehler == y.lesefehler);
+}
+
+// Die Stueckgroesse aus dem ersten Byte: klein genug, dass Zeilen ueber Stuecke reichen.
+std::size_t stueckAus(std::uint8_t wahl) {
+    return wahl < 200 ? std::size_t{wahl} + 1 : fuhrlog::kStueckGroesse;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t groesse) {
+    if (groesse == 0) return 0;
+    const std::size_t stueck = stueckAus(daten[0]);
+    const std::string_view inhalt(reinterpret_cast<const char*>(daten) + 1, groesse - 1);
+
+    Urteil alt;
+    alt.brauchbar = fuhrlog::alt::durchsehen(inhalt, alt.durchsicht, alt.fehler);
+    Urteil neu;
+    neu.brauchbar = fuhrlog::durchsehen(inhalt, neu.durchsicht, neu.fehler, {}, stueck);
+    gleich(alt, neu);
+
+    // Mit Beobachter geht jede Zeile den vollen Weg; er sieht jeden angenommenen Datensatz.
+    Urteil beobachtet;
+    std::size_t gesehen = 0;
+    const fuhrlog::ZeilenBeobachter zaehlen = [&gesehen](const fuhrlog::GeleseneZeile&) {
+        ++gesehen;
+    };
+    beobachtet.brauchbar =
+        fuhrlog::durchsehen(inhalt, beobachtet.durchsicht, beobachtet.fehler, zaehlen, stueck);
+    gleich(alt, beobachtet);
+    FUHRLOG_SICHER(gesehen == beobachtet.durchsicht.datensaetze);
+    return 0;
+}
