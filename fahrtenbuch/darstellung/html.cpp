@@ -101,11 +101,14 @@ body{{margin:10px auto;padding:0 6px}}
 section{{padding:4px 10px 12px}}
 .kacheln{{grid-template-columns:repeat(2,1fr)}}
 .spalten{{grid-template-columns:1fr}}
-.fahrten,.fahrten thead,.fahrten tbody,.fahrten tr,.ertraege,.ertraege thead,.ertraege tbody,.ertraege tr{{display:block}}
-.fahrten thead tr,.ertraege thead tr{{display:flex;flex-wrap:wrap;gap:2px 10px}}
-.fahrten tr,.ertraege tr{{border-bottom:1px solid #d8dde3;padding:4px 0}}
-.fahrten th,.fahrten td,.ertraege th,.ertraege td{{display:inline-block;border:0;padding:1px 6px 1px 0;text-align:left}}
-.fahrten td:nth-child(2),.ertraege td:first-child{{display:block;font-weight:bold;min-width:0}}
+.fahrten,.fahrten thead,.fahrten tbody,.fahrten tr{{display:block}}
+.fahrten thead tr{{display:flex;flex-wrap:wrap;gap:2px 10px}}
+.fahrten tr{{border-bottom:1px solid #d8dde3;padding:4px 0}}
+.fahrten th,.fahrten td{{display:inline-block;border:0;padding:1px 6px 1px 0;text-align:left}}
+.fahrten td:nth-child(2){{display:block;font-weight:bold;min-width:0}}
+.ertraege{{font-size:12px}}
+.ertraege th,.ertraege td{{padding:4px 3px}}
+.ertraege td:first-child{{min-width:6.5em}}
 .fahrten td:nth-child(3){{min-width:0}}
 }}
 </style>
