@@ -26,9 +26,9 @@ std::int64_t erstellungszeit() {
 
 }  // namespace
 
-bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
-                   const Zeitraum& zeitraum) {
+bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+    const Zeitzone& zone = einstellungen.zone();
     std::vector<LetzteFahrten> letzte;
     // Eine deque: FahrtenDaten halten die Zone und wandern nicht.
     std::deque<FahrtenDaten> daten;
@@ -38,7 +38,9 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         letzte[index].aufnehmen(fahrt);
         daten[index].aufnehmen(fahrt);
     };
-    if (!auswerten(pfade, zone, auswertungen, merken, fehler, zeitraum)) return false;
+    if (!auswerten(pfade, zone, auswertungen, merken, fehler, einstellungen.zeitraum)) {
+        return false;
+    }
     letzte.resize(auswertungen.size(), LetzteFahrten(kFahrtenImBericht));
     while (daten.size() < auswertungen.size()) daten.emplace_back(zone);
     std::vector<std::vector<Fahrt>> listen;
@@ -49,7 +51,8 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         teile.push_back(
             {a.pfad, &a.lesung, &a.zusammenfassung, &listen[i], letzte[i].gesamt(), &daten[i]});
     }
-    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG});
+    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG},
+                       {einstellungen.metrisch, zeitraumSatz(einstellungen)});
     return true;
 }
 
@@ -59,8 +62,7 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     std::vector<Auswertung> auswertungen;
     std::string html;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler,
-                       einstellungen.zeitraum)) {
+        !htmlErstellen(pfade, einstellungen, auswertungen, html, fehler)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;
