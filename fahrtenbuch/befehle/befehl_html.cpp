@@ -27,9 +27,9 @@ std::int64_t erstellungszeit() {
 
 }  // namespace
 
-bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
-                   const Zeitraum& zeitraum) {
+bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+    const Zeitzone& zone = einstellungen.zone();
     // deques: FahrtenDaten halten die Zone, und beide wandern nicht, waehrend ein Band in sie
     // schreibt und ein weiteres Fahrtenbuch hinzukommt.
     std::deque<LetzteFahrten> letzte;
@@ -51,7 +51,8 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         }
         baender[index].aufnehmen(fahrt);
     };
-    const bool gelesen = auswerten(pfade, zone, auswertungen, merken, fehler, zeitraum);
+    const bool gelesen =
+        auswerten(pfade, zone, auswertungen, merken, fehler, einstellungen.zeitraum);
     for (Fahrtenband& band : baender) band.beenden();
     if (!gelesen) return false;
     while (letzte.size() < auswertungen.size()) letzte.emplace_back(kFahrtenImBericht);
@@ -64,7 +65,8 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         teile.push_back(
             {a.pfad, &a.lesung, &a.zusammenfassung, &listen[i], letzte[i].gesamt(), &daten[i]});
     }
-    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG});
+    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG},
+                       {einstellungen.metrisch, zeitraumSatz(einstellungen)});
     return true;
 }
 
@@ -74,8 +76,7 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     std::vector<Auswertung> auswertungen;
     std::string html;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler,
-                       einstellungen.zeitraum)) {
+        !htmlErstellen(pfade, einstellungen, auswertungen, html, fehler)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;
