@@ -6,6 +6,7 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "fahrtenbuch/darstellung/html_fahrten.h"
 #include "fahrtenbuch/darstellung/html_skript.h"
@@ -194,6 +195,42 @@ TEST(HtmlDaten, AlleFahrtenMitNamenZeitenUndZahlen) {
     // Jeder Name nur einmal.
     EXPECT_LT(namen.size(), 20u);
     EXPECT_EQ(fahrten.back()[9], 5);
+}
+
+// Mehr Namen, als die Tabelle anfangs Plaetze hat: nach jedem Wachsen findet jeder Name seine
+// alte Nummer wieder, auch der leere und solche, die sich nur am Ende unterscheiden.
+TEST(HtmlDaten, VieleNamenJeEinmalInDerReihenfolgeIhresAuftretens) {
+    const UtcZone zone;
+    FahrtenDaten daten(zone);
+    std::vector<std::string> erwartet = {""};
+    for (int i = 0; i < 3000; ++i) erwartet.push_back("Ort " + std::to_string(i));
+    std::vector<Fahrt> fahrten;
+    for (std::size_t i = 0; i + 1 < erwartet.size(); ++i) {
+        Fahrt f;
+        f.angenommen = "2026-01-01T00:00:00Z";
+        f.von = erwartet[i + 1];
+        // Ein frueherer Name, also einer, der vor dem letzten Wachsen kam.
+        f.nach = erwartet[i / 2];
+        f.ladung = erwartet[(i * 7) % (i + 2)];
+        daten.aufnehmen(f);
+        fahrten.push_back(f);
+    }
+    std::string block;
+    daten.anhaengen(block, "");
+    const nlohmann::json json = nlohmann::json::parse(block);
+    std::vector<std::string> reihenfolge;
+    std::set<std::string> gesehen;
+    for (const Fahrt& f : fahrten) {
+        for (const std::string* name : {&f.von, &f.nach, &f.ladung}) {
+            if (gesehen.insert(*name).second) reihenfolge.push_back(*name);
+        }
+    }
+    EXPECT_EQ(json["namen"].get<std::vector<std::string>>(), reihenfolge);
+    for (std::size_t i = 0; i < fahrten.size(); ++i) {
+        ASSERT_EQ(json["namen"][json["fahrten"][i][1].get<std::size_t>()], fahrten[i].von) << i;
+        ASSERT_EQ(json["namen"][json["fahrten"][i][2].get<std::size_t>()], fahrten[i].nach) << i;
+        ASSERT_EQ(json["namen"][json["fahrten"][i][3].get<std::size_t>()], fahrten[i].ladung) << i;
+    }
 }
 
 TEST(HtmlDaten, ZahlenKommenGenauUndKurzZurueck) {
