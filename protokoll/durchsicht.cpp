@@ -83,8 +83,7 @@ class Durchseher {
             const std::size_t anfang = leser.stelle();
             ++nummer_;
             bool weiter = true;
-            // Ein Beobachter braucht alle Felder; sonst genuegt fast immer der Blick ohne Kopie.
-            if (!beobachter_ && schnelleZeile(leser, anfang, weiter)) {
+            if (schnelleZeile(leser, anfang, weiter)) {
                 if (!weiter) return abgelehnt(leser);
                 continue;
             }
@@ -146,9 +145,13 @@ class Durchseher {
     // ist geschehen, die Zeile geht den vollen Weg.
     bool schnelleZeile(Leser& leser, std::size_t anfang, bool& weiter) {
         const char* lf = nullptr;
-        if (!schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
-                                   lf))
-            return false;
+        // Ein Beobachter braucht alle Felder; sie entstehen im selben Blick aus dem Stueck.
+        const bool angenommen =
+            beobachter_ ? schreiberzeileLesen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                              schnell_, felder_, kopf_, lf)
+                        : schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                                schnell_, lf);
+        if (!angenommen) return false;
         const auto laenge = static_cast<std::size_t>(lf - leser.hier());
         weiter = schnell_.bekannteKennung ? nummerFortsetzen(schnell_.seq, anfang)
                                           : stromFortsetzen(schnell_.sid, schnell_.seq, anfang);
@@ -161,6 +164,7 @@ class Durchseher {
             }
             zaehlen(schnell_.seq, anfang);
             if (bekannterAnfang_.empty()) bekannterAnfang_ = schreiberAnfang(schnell_.sid);
+            if (beobachter_) beobachter_(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         }
         leser.vor(laenge + 1);
         return true;
