@@ -1,11 +1,13 @@
 // Eine ganze Datei, zwei Durchsichten: die schnelle und die von vorher als Massstab. Bei jeder
 // Stueckgroesse, mit und ohne Beobachter, gleichen sich Urteil, Meldung, Zahlen, Stellen,
-// Stromkennung und offener Auftrag, und der Beobachter sieht Zeile fuer Zeile dasselbe. Das erste
+// Stromkennung und offener Auftrag, und jeder Beobachter (auch der mit Sichten) sieht Zeile fuer
+// Zeile dasselbe. Das erste
 // Byte waehlt die Stueckgroesse, so fallen Stueckgrenzen an jede Stelle einer Zeile.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "fuzz/sicherstellen.h"
@@ -54,6 +56,16 @@ fuhrlog::ZeilenBeobachter sammeln(std::vector<Gesehen>& ziel) {
     };
 }
 
+// Dasselbe aus den Sichten, die nur waehrend des Aufrufs gelten: sofort kopiert.
+fuhrlog::SichtBeobachter sichtSammeln(std::vector<Gesehen>& ziel) {
+    return [&ziel](const fuhrlog::GeseheneZeile& z) {
+        Gesehen gesehen{
+            std::string(z.kopf.sid), z.kopf.seq, std::string(z.kopf.art), {}, z.zeile, z.versatz};
+        fuhrlog::uebernehmen(z.felder, gesehen.felder);
+        ziel.push_back(std::move(gesehen));
+    };
+}
+
 // Die Stueckgroesse aus dem ersten Byte: klein genug, dass Zeilen ueber Stuecke reichen.
 std::size_t stueckAus(std::uint8_t wahl) {
     return wahl < 200 ? std::size_t{wahl} + 1 : fuhrlog::kStueckGroesse;
@@ -86,5 +98,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     gleich(alt, beobachtet);
     FUHRLOG_SICHER(jetzt.size() == beobachtet.durchsicht.datensaetze);
     FUHRLOG_SICHER(jetzt == vorher);
+
+    // Mit Sichten ebenso, Zeile fuer Zeile.
+    std::vector<Gesehen> gesichtet;
+    Urteil sicht;
+    sicht.brauchbar =
+        fuhrlog::sichten(inhalt, sicht.durchsicht, sicht.fehler, sichtSammeln(gesichtet), stueck);
+    gleich(alt, sicht);
+    FUHRLOG_SICHER(gesichtet == vorher);
     return 0;
 }

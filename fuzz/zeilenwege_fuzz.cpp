@@ -141,6 +141,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         FUHRLOG_SICHER(blick.bekannteKennung && wieder == voll && wiederKopf.sid == kopf.sid);
     }
 
+    // Als Sichten: dasselbe Urteil, und uebernommen dieselben Felder.
+    fuhrlog::Zeilensicht sicht;
+    fuhrlog::Entmaskiert puffer;
+    const char* lfSicht = nullptr;
+    const bool gesehen =
+        fuhrlog::schreiberzeileSehen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(),
+                                     {}, blick, sicht, puffer, lfSicht);
+    FUHRLOG_SICHER(gesehen == blickAngenommen);
+    if (gesehen) {
+        FUHRLOG_SICHER(lfSicht == lf);
+        Zeilenfelder uebernommen = parser;
+        fuhrlog::uebernehmen(sicht, uebernommen);
+        FUHRLOG_SICHER(uebernommen == schnell);
+    }
+
     // Dieselbe Zeile in einer Datei, in Stuecken von drei Bytes: der Parser liest im Fluss.
     const std::string inhalt = std::string(zeile) + "\n";
     fuhrlog::Durchsicht ganz;

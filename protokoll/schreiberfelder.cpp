@@ -1,6 +1,7 @@
 // Die Felder einer Zeile des Schreibers fuer einen Beobachter, aus dem, was der Blick ohne Kopie
 // gesehen hat: dieselben Werte wie der schnelle Leser mit Kopie, ohne die Zeile noch einmal zu
-// lesen. Texte gehen mit einer Zuweisung in die Felder, die ihren Speicher behalten.
+// lesen. Als Feldwert gehen Texte mit einer Zuweisung in Felder, die ihren Speicher behalten;
+// als Sicht zeigen sie in die Zeile.
 #include <string>
 #include <string_view>
 
@@ -40,14 +41,35 @@ void textSetzen(Feldwert& feld, std::string_view text) {
     feld.text.assign(text.data(), text.size());
 }
 
-void textSetzen(Feldwert& feld, const Rohtext& text) {
-    if (!text.maskiert) return textSetzen(feld, text.roh);
+void textSetzen(Feldsicht& feld, std::string_view text) {
     feld.setzen(Feldwert::Typ::text);
-    entmaskieren(text.roh, feld.text);
+    feld.text = text;
 }
 
+// Ein Text der Zeile in einen Feldwert; Maskierungen werden in seinem Speicher aufgeloest.
+struct InsFeld {
+    void operator()(Feldwert& feld, const Rohtext& text, std::string Entmaskiert::*) const {
+        if (!text.maskiert) return textSetzen(feld, text.roh);
+        feld.setzen(Feldwert::Typ::text);
+        entmaskieren(text.roh, feld.text);
+    }
+};
+
+// Ein Text der Zeile als Sicht; Maskierungen werden im Platz des Felds in puffer aufgeloest.
+struct AlsSicht {
+    Entmaskiert& puffer;
+    void operator()(Feldsicht& feld, const Rohtext& text, std::string Entmaskiert::*platz) const {
+        if (!text.maskiert) return textSetzen(feld, text.roh);
+        std::string& ziel = puffer.*platz;
+        ziel.clear();
+        entmaskieren(text.roh, ziel);
+        textSetzen(feld, ziel);
+    }
+};
+
 // Wie der schnelle Leser mit Kopie: ohne Minus ohne Vorzeichen, sonst mit.
-void zahlSetzen(Feldwert& feld, const Ganzzahl& zahl) {
+template <class Feld>
+void zahlSetzen(Feld& feld, const Ganzzahl& zahl) {
     if (zahl.negativ) {
         feld.setzen(Feldwert::Typ::mitVorzeichen);
         feld.mitVorzeichen = static_cast<std::int64_t>(0 - zahl.betrag);
@@ -57,10 +79,57 @@ void zahlSetzen(Feldwert& feld, const Ganzzahl& zahl) {
     }
 }
 
-void bruchSetzen(Feldwert& feld, double wert) {
+template <class Feld>
+void bruchSetzen(Feld& feld, double wert) {
     feld.setzen(Feldwert::Typ::bruch);
     feld.bruch = wert;
 }
+
+// Jedes Feld wird genau einmal gesetzt oder geleert, wie nach Zeilenfelder::leeren.
+template <class Felder, class Text>
+void auftragSetzen(const Rohwerte* werte, Felder& felder, const Text& text) {
+    if (werte == nullptr) {
+        for (auto* feld :
+             {&felder.von, &felder.nach, &felder.ladung, &felder.masseKg, &felder.karte})
+            feld->leeren();
+        return;
+    }
+    text(felder.von, werte->von, &Entmaskiert::von);
+    text(felder.nach, werte->nach, &Entmaskiert::nach);
+    text(felder.ladung, werte->ladung, &Entmaskiert::ladung);
+    zahlSetzen(felder.masseKg, werte->masseKg);
+    text(felder.karte, werte->karte, &Entmaskiert::karte);
+}
+
+template <class Felder>
+void ablieferungSetzen(const Rohwerte* werte, Felder& felder) {
+    if (werte == nullptr) {
+        for (auto* feld : {&felder.streckeKm, &felder.fahrzeitMinuten, &felder.erloesCents,
+                           &felder.schadenProzent})
+            feld->leeren();
+        return;
+    }
+    bruchSetzen(felder.streckeKm, werte->streckeKm);
+    zahlSetzen(felder.fahrzeitMinuten, werte->fahrzeitMinuten);
+    zahlSetzen(felder.erloesCents, werte->erloesCents);
+    bruchSetzen(felder.schadenProzent, werte->schadenProzent);
+}
+
+template <class Felder, class Text>
+void felderSetzen(const Schreiberkopf& kopf, const Rohwerte& werte, Felder& felder,
+                  const Text& text) {
+    felder.v.setzen(Feldwert::Typ::ohneVorzeichen);
+    felder.v.ohneVorzeichen = formatFassung;
+    textSetzen(felder.sid, kopf.sid);
+    felder.seq.setzen(Feldwert::Typ::ohneVorzeichen);
+    felder.seq.ohneVorzeichen = kopf.seq;
+    text(felder.zeit, werte.zeit, &Entmaskiert::zeit);
+    textSetzen(felder.art, artText(kopf.art));
+    auftragSetzen(kopf.art == Schreiberart::auftrag ? &werte : nullptr, felder, text);
+    ablieferungSetzen(kopf.art == Schreiberart::abgeliefert ? &werte : nullptr, felder);
+}
+
+}  // namespace
 
 std::string_view artText(Schreiberart art) {
     switch (art) {
@@ -74,54 +143,26 @@ std::string_view artText(Schreiberart art) {
     return artAbgebrochen;
 }
 
-// Jedes Feld wird genau einmal gesetzt oder geleert, wie nach Zeilenfelder::leeren.
-void auftragSetzen(const Rohwerte* werte, Zeilenfelder& felder) {
-    if (werte == nullptr) {
-        for (Feldwert* feld :
-             {&felder.von, &felder.nach, &felder.ladung, &felder.masseKg, &felder.karte})
-            feld->leeren();
-        return;
-    }
-    textSetzen(felder.von, werte->von);
-    textSetzen(felder.nach, werte->nach);
-    textSetzen(felder.ladung, werte->ladung);
-    zahlSetzen(felder.masseKg, werte->masseKg);
-    textSetzen(felder.karte, werte->karte);
-}
-
-void ablieferungSetzen(const Rohwerte* werte, Zeilenfelder& felder) {
-    if (werte == nullptr) {
-        for (Feldwert* feld : {&felder.streckeKm, &felder.fahrzeitMinuten, &felder.erloesCents,
-                               &felder.schadenProzent})
-            feld->leeren();
-        return;
-    }
-    bruchSetzen(felder.streckeKm, werte->streckeKm);
-    zahlSetzen(felder.fahrzeitMinuten, werte->fahrzeitMinuten);
-    zahlSetzen(felder.erloesCents, werte->erloesCents);
-    bruchSetzen(felder.schadenProzent, werte->schadenProzent);
-}
-
-}  // namespace
-
 bool schreiberzeileLesen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                          Schreiberkopf& kopf, Zeilenfelder& felder, Zeilenkopf& zeilenkopf,
                          const char*& zeilenvorschub) {
     Rohwerte werte;
     if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, werte))
         return false;
-    felder.v.setzen(Feldwert::Typ::ohneVorzeichen);
-    felder.v.ohneVorzeichen = formatFassung;
-    textSetzen(felder.sid, kopf.sid);
-    felder.seq.setzen(Feldwert::Typ::ohneVorzeichen);
-    felder.seq.ohneVorzeichen = kopf.seq;
-    textSetzen(felder.zeit, werte.zeit);
-    textSetzen(felder.art, artText(kopf.art));
-    auftragSetzen(kopf.art == Schreiberart::auftrag ? &werte : nullptr, felder);
-    ablieferungSetzen(kopf.art == Schreiberart::abgeliefert ? &werte : nullptr, felder);
+    felderSetzen(kopf, werte, felder, InsFeld{});
     zeilenkopf.sid.assign(kopf.sid.data(), kopf.sid.size());
     zeilenkopf.seq = kopf.seq;
     zeilenkopf.art.assign(felder.art.text);
+    return true;
+}
+
+bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                         Schreiberkopf& kopf, Zeilensicht& sicht, Entmaskiert& puffer,
+                         const char*& zeilenvorschub) {
+    Rohwerte werte;
+    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, werte))
+        return false;
+    felderSetzen(kopf, werte, sicht, AlsSicht{puffer});
     return true;
 }
 

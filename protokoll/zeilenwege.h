@@ -46,6 +46,17 @@ bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_vie
 bool schreiberzeileLesen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                          Schreiberkopf& kopf, Zeilenfelder& felder, Zeilenkopf& zeilenkopf,
                          const char*& zeilenvorschub);
+// Die Texte mit Maskierungen einer Zeile, ohne sie; jeder behaelt seinen Speicher.
+struct Entmaskiert {
+    std::string zeit, von, nach, ladung, karte;
+};
+// Ebenso, die Felder aber als Sichten in die Zeile (oder fuer einen Text mit Maskierungen in
+// puffer); bei false bleiben sicht und puffer unberuehrt.
+bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                         Schreiberkopf& kopf, Zeilensicht& sicht, Entmaskiert& puffer,
+                         const char*& zeilenvorschub);
+// Der Text von "art" fuer eine Art des Schreibers.
+std::string_view artText(Schreiberart art);
 // Die Bytes einer Zeile des Schreibers bis vor "seq", fuer eine Kennung ohne Maskierung, wie
 // schreiberzeilePruefen sie in sid angenommen hat.
 std::string schreiberAnfang(std::string_view sid);
