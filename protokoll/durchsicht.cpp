@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/felder_sax.h"
@@ -68,15 +69,17 @@ bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::stri
     return true;
 }
 
+// Wer zusieht: niemand, ein Beobachter mit Feldwerten oder einer mit Sichten. Je einer eine
+// eigene Durchsicht, damit die ohne Beobachter keinen Schritt mehr tut als vorher.
+enum class Zuschauer : std::uint8_t { keiner, felder, sicht };
+
+template <Zuschauer kZuschauer>
 class Durchseher {
   public:
-    // Hoechstens einer der Beobachter ist gesetzt.
+    // Nur der Beobachter, der zu kZuschauer passt, wird je aufgerufen.
     Durchseher(Durchsicht& ergebnis, std::string& fehler, const ZeilenBeobachter* beobachter,
                const SichtBeobachter* sicht)
-        : ergebnis_(ergebnis),
-          fehler_(fehler),
-          beobachter_(beobachter != nullptr && *beobachter ? beobachter : nullptr),
-          sicht_(sicht != nullptr && *sicht ? sicht : nullptr) {
+        : ergebnis_(ergebnis), fehler_(fehler), beobachter_(beobachter), sicht_(sicht) {
         ergebnis_ = Durchsicht{};
     }
 
@@ -171,32 +174,33 @@ class Durchseher {
 
     // Ein Beobachter braucht alle Felder; sie entstehen im selben Blick aus dem Stueck.
     bool schnellAnnehmen(const Leser& leser, const char*& lf) {
-        if (sicht_ != nullptr)
+        if constexpr (kZuschauer == Zuschauer::sicht)
             return schreiberzeileSehen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
                                        sichtFelder_, entmaskiert_, lf);
-        if (beobachter_ != nullptr)
+        else if constexpr (kZuschauer == Zuschauer::felder)
             return schreiberzeileLesen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
                                        felder_, kopf_, lf);
-        return schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
-                                     lf);
+        else
+            return schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                         schnell_, lf);
     }
 
     void schnellMelden(std::size_t anfang) {
-        if (sicht_ != nullptr) {
+        if constexpr (kZuschauer == Zuschauer::sicht) {
             const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
             (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
-        } else if (beobachter_ != nullptr) {
+        } else if constexpr (kZuschauer == Zuschauer::felder) {
             (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         }
     }
 
     // Eine Zeile des vollen Wegs: ihre Felder stehen in felder_ und kopf_.
     void vollMelden(std::size_t anfang) {
-        if (sicht_ != nullptr) {
+        if constexpr (kZuschauer == Zuschauer::sicht) {
             sichtAufFelder();
             const Kopfsicht kopf{kopf_.sid, kopf_.seq, kopf_.art};
             (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
-        } else if (beobachter_ != nullptr) {
+        } else if constexpr (kZuschauer == Zuschauer::felder) {
             (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         }
     }
@@ -309,9 +313,11 @@ class Durchseher {
     bool anwenden(std::size_t anfang) {
         if (!stromFortsetzen(kopf_.sid, kopf_.seq, anfang)) return false;
         if (kopf_.art == artAuftrag) {
-            if (!auftragLesen(felder_, auftrag_, grund_)) {
+            // Erst ganz gelesen ersetzt er den offenen: die Ablehnung nennt den davor.
+            if (!auftragLesen(felder_, neuerAuftrag_, grund_)) {
                 return ablehnen(unbrauchbar(grund_), anfang, anfang);
             }
+            std::swap(auftrag_, neuerAuftrag_);
             offen_ = Offen::gelesen;
         } else if (kopf_.art == artAbgeliefert || kopf_.art == artAbgebrochen) {
             offen_ = Offen::nein;
@@ -373,6 +379,7 @@ class Durchseher {
     // Der Anfang bis vor "seq" einer angenommenen Zeile des Schreibers; leer bis dahin.
     std::string bekannterAnfang_;
     Auftragsfelder auftrag_;
+    Auftragsfelder neuerAuftrag_;
     Offen offen_ = Offen::nein;
     std::string_view offeneZeile_;
     std::size_t nummer_ = 0;
@@ -421,14 +428,22 @@ std::int64_t ganzzahlAus(const Feldsicht& zahl) {
 bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
                            const ZeilenBeobachter& beobachter, std::size_t stueck) {
     stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
-    Durchseher durchseher(ergebnis, fehler, &beobachter, nullptr);
+    if (!beobachter) {
+        Durchseher<Zuschauer::keiner> durchseher(ergebnis, fehler, nullptr, nullptr);
+        return durchseher.lesen(leser);
+    }
+    Durchseher<Zuschauer::felder> durchseher(ergebnis, fehler, &beobachter, nullptr);
     return durchseher.lesen(leser);
 }
 
 bool stueckweiseSichten(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
                         const SichtBeobachter& beobachter, std::size_t stueck) {
     stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
-    Durchseher durchseher(ergebnis, fehler, nullptr, &beobachter);
+    if (!beobachter) {
+        Durchseher<Zuschauer::keiner> durchseher(ergebnis, fehler, nullptr, nullptr);
+        return durchseher.lesen(leser);
+    }
+    Durchseher<Zuschauer::sicht> durchseher(ergebnis, fehler, nullptr, &beobachter);
     return durchseher.lesen(leser);
 }
 

@@ -147,7 +147,7 @@ bool schreiberzeileLesen(const char* anfang, const char* ende, std::string_view 
                          Schreiberkopf& kopf, Zeilenfelder& felder, Zeilenkopf& zeilenkopf,
                          const char*& zeilenvorschub) {
     Rohwerte werte;
-    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, werte))
+    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, &werte))
         return false;
     felderSetzen(kopf, werte, felder, InsFeld{});
     zeilenkopf.sid.assign(kopf.sid.data(), kopf.sid.size());
@@ -160,7 +160,7 @@ bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view 
                          Schreiberkopf& kopf, Zeilensicht& sicht, Entmaskiert& puffer,
                          const char*& zeilenvorschub) {
     Rohwerte werte;
-    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, werte))
+    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, &werte))
         return false;
     felderSetzen(kopf, werte, sicht, AlsSicht{puffer});
     return true;

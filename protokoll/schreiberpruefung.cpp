@@ -252,7 +252,11 @@ bool artUndNutzdaten(Pruefer<kWerte>& p, Schreiberart& art, Rohwerte& w) {
 template <bool kWerte>
 bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
                                     std::string_view bekannterAnfang, Schreiberkopf& kopf,
-                                    const char*& zeilenvorschub, Rohwerte& werte) {
+                                    const char*& zeilenvorschub, Rohwerte* ausgabe) {
+    // Ohne kWerte gehen die Werte in eine Struktur, die nichts verlaesst: der Compiler laesst
+    // sie fallen, und der Blick kostet so viel wie ohne sie.
+    Rohwerte ungenutzt;
+    Rohwerte& werte = kWerte ? *ausgabe : ungenutzt;
     const auto verfuegbar = static_cast<std::size_t>(ende - anfang);
     // Derselbe Anfang wie die Zeile davor: Fassung und Kennung sind damit schon geprueft.
     const bool bekannt = !bekannterAnfang.empty() && verfuegbar >= bekannterAnfang.size() &&
@@ -277,9 +281,9 @@ bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
 }
 
 template bool schreiber::schrittweisePruefen<false>(const char*, const char*, std::string_view,
-                                                    Schreiberkopf&, const char*&, Rohwerte&);
+                                                    Schreiberkopf&, const char*&, Rohwerte*);
 template bool schreiber::schrittweisePruefen<true>(const char*, const char*, std::string_view,
-                                                   Schreiberkopf&, const char*&, Rohwerte&);
+                                                   Schreiberkopf&, const char*&, Rohwerte*);
 
 std::string schreiberAnfang(std::string_view sid) {
     return std::string(schreiber::kVorDerKennung) + std::string(sid) +
@@ -288,9 +292,8 @@ std::string schreiberAnfang(std::string_view sid) {
 
 bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                            Schreiberkopf& kopf, const char*& zeilenvorschub) {
-    Rohwerte werte;
     return schreiber::schrittweisePruefen<false>(anfang, ende, bekannterAnfang, kopf,
-                                                 zeilenvorschub, werte);
+                                                 zeilenvorschub, nullptr);
 }
 
 bool schreiberzeilePruefen(const char* anfang, const char* ende, Schreiberkopf& kopf,

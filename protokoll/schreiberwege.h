@@ -95,10 +95,10 @@ struct Rohwerte {
 };
 
 // Text fuer Text, mit Maskierungen und bis ans Ende des Stuecks; die Zusage von
-// schreiberzeilePruefen. werte: die Texte immer; die Zahlen nur mit kWerte, der Blick ohne
-// Beobachter spart sie sich.
+// schreiberzeilePruefen. Nur mit kWerte kommen die Werte nach werte (dann nicht nullptr); der
+// Blick ohne Beobachter spart sie sich.
 template <bool kWerte>
 bool schrittweisePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
-                         Schreiberkopf& kopf, const char*& zeilenvorschub, Rohwerte& werte);
+                         Schreiberkopf& kopf, const char*& zeilenvorschub, Rohwerte* werte);
 
 }  // namespace fuhrlog::schreiber

@@ -295,6 +295,29 @@ TEST(Durchsehen, OffenerAuftragDesSchreibersUeberStueckgrenzen) {
     }
 }
 
+// Ein abgelehnter Auftrag, dessen erste Felder noch gelesen wurden, aendert den offenen davor
+// nicht, ob dieser den Blick ohne Kopie nahm oder den vollen Weg.
+TEST(Durchsehen, AbgelehnterAuftragLaesstDenOffenenDavor) {
+    const std::string schreiber =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":1,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"A\","
+        "\"nach\":\"B\",\"ladung\":\"C\",\"masseKg\":5,\"karte\":\"k\"}\n";
+    const std::string voll =
+        "{\"v\":1, \"sid\":\"s\",\"seq\":1,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"A\","
+        "\"nach\":\"B\",\"ladung\":\"C\",\"masseKg\":5,\"karte\":\"k\"}\n";
+    const std::string kaputt =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":2,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"X\","
+        "\"nach\":7}\n";
+    const std::string schluessel = auftragsSchluesselBilden("A", "B", "C", 5, "k");
+    for (const std::string& erste : {schreiber, voll}) {
+        SCOPED_TRACE(erste);
+        Durchsicht ergebnis;
+        std::string fehler;
+        EXPECT_FALSE(durchsehen(erste + kaputt, ergebnis, fehler));
+        EXPECT_EQ(ergebnis.fehlerZeile, 2u);
+        EXPECT_EQ(ergebnis.offenerAuftrag, schluessel);
+    }
+}
+
 // Beide Beobachter sehen bei jeder Stueckgroesse fuer jede Zeile genau die Felder, die zeileLesen
 // aus ihr liest: Zeilen des Schreibers (mit Maskierungen, negativen Zahlen, jeder Art nach
 // einer anderen, damit kein Feld der vorigen stehen bleibt) wie Zeilen des vollen Wegs.
