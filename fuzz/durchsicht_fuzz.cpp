@@ -1,11 +1,14 @@
 // Eine ganze Datei, zwei Durchsichten: die schnelle und die von vorher als Massstab. Bei jeder
 // Stueckgroesse, mit und ohne Beobachter, gleichen sich Urteil, Meldung, Zahlen, Stellen,
-// Stromkennung und offener Auftrag. Das erste Byte waehlt die Stueckgroesse, so fallen
-// Stueckgrenzen an jede Stelle einer Zeile.
+// Stromkennung und offener Auftrag, und jeder Beobachter (auch der mit Sichten) sieht Zeile fuer
+// Zeile dasselbe. Das erste
+// Byte waehlt die Stueckgroesse, so fallen Stueckgrenzen an jede Stelle einer Zeile.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz/sicherstellen.h"
 #include "protokoll/durchsicht.h"
@@ -36,6 +39,33 @@ void gleich(const Urteil& a, const Urteil& b) {
     FUHRLOG_SICHER(x.lesefehler == y.lesefehler);
 }
 
+// Was ein Beobachter von einer Zeile sieht, als Kopie.
+struct Gesehen {
+    std::string sid;
+    std::uint64_t seq = 0;
+    std::string art;
+    fuhrlog::Zeilenfelder felder;
+    std::size_t zeile = 0;
+    std::size_t versatz = 0;
+    bool operator==(const Gesehen&) const = default;
+};
+
+fuhrlog::ZeilenBeobachter sammeln(std::vector<Gesehen>& ziel) {
+    return [&ziel](const fuhrlog::GeleseneZeile& z) {
+        ziel.push_back({z.kopf.sid, z.kopf.seq, z.kopf.art, z.felder, z.zeile, z.versatz});
+    };
+}
+
+// Dasselbe aus den Sichten, die nur waehrend des Aufrufs gelten: sofort kopiert.
+fuhrlog::SichtBeobachter sichtSammeln(std::vector<Gesehen>& ziel) {
+    return [&ziel](const fuhrlog::GeseheneZeile& z) {
+        Gesehen gesehen{
+            std::string(z.kopf.sid), z.kopf.seq, std::string(z.kopf.art), {}, z.zeile, z.versatz};
+        fuhrlog::uebernehmen(z.felder, gesehen.felder);
+        ziel.push_back(std::move(gesehen));
+    };
+}
+
 // Die Stueckgroesse aus dem ersten Byte: klein genug, dass Zeilen ueber Stuecke reichen.
 std::size_t stueckAus(std::uint8_t wahl) {
     return wahl < 200 ? std::size_t{wahl} + 1 : fuhrlog::kStueckGroesse;
@@ -54,15 +84,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     neu.brauchbar = fuhrlog::durchsehen(inhalt, neu.durchsicht, neu.fehler, {}, stueck);
     gleich(alt, neu);
 
-    // Mit Beobachter geht jede Zeile den vollen Weg; er sieht jeden angenommenen Datensatz.
+    // Mit Beobachter sieht er jeden angenommenen Datensatz mit denselben Feldern, demselben
+    // Kopf, derselben Zeile und demselben Versatz wie der Beobachter der Durchsicht von vorher.
+    std::vector<Gesehen> vorher;
+    std::vector<Gesehen> jetzt;
+    Urteil altBeobachtet;
+    altBeobachtet.brauchbar = fuhrlog::alt::durchsehen(inhalt, altBeobachtet.durchsicht,
+                                                       altBeobachtet.fehler, sammeln(vorher));
+    gleich(alt, altBeobachtet);
     Urteil beobachtet;
-    std::size_t gesehen = 0;
-    const fuhrlog::ZeilenBeobachter zaehlen = [&gesehen](const fuhrlog::GeleseneZeile&) {
-        ++gesehen;
-    };
-    beobachtet.brauchbar =
-        fuhrlog::durchsehen(inhalt, beobachtet.durchsicht, beobachtet.fehler, zaehlen, stueck);
+    beobachtet.brauchbar = fuhrlog::durchsehen(inhalt, beobachtet.durchsicht, beobachtet.fehler,
+                                               sammeln(jetzt), stueck);
     gleich(alt, beobachtet);
-    FUHRLOG_SICHER(gesehen == beobachtet.durchsicht.datensaetze);
+    FUHRLOG_SICHER(jetzt.size() == beobachtet.durchsicht.datensaetze);
+    FUHRLOG_SICHER(jetzt == vorher);
+
+    // Mit Sichten ebenso, Zeile fuer Zeile.
+    std::vector<Gesehen> gesichtet;
+    Urteil sicht;
+    sicht.brauchbar =
+        fuhrlog::sichten(inhalt, sicht.durchsicht, sicht.fehler, sichtSammeln(gesichtet), stueck);
+    gleich(alt, sicht);
+    FUHRLOG_SICHER(gesichtet == vorher);
     return 0;
 }

@@ -1,7 +1,7 @@
-// Vier Wege zu einer Zeile: der Blick ohne Kopie und der schnelle Leser fuer die Gestalt des
-// Schreibers, der SAX-Parser und nlohmann::json::parse mit dem Dokumentbaum. Alle urteilen
-// gleich; wo ein schneller Weg annimmt, gibt er dieselben Werte wie der Parser, und der Parser
-// dieselben wie der Baum. Stueckweise
+// Vier Wege zu einer Zeile: der Blick ohne Kopie (auch mit Feldern fuer einen Beobachter) und der
+// schnelle Leser fuer die Gestalt des Schreibers, der SAX-Parser und nlohmann::json::parse mit
+// dem Dokumentbaum. Alle urteilen gleich; wo ein schneller Weg annimmt, gibt er dieselben Werte
+// wie der Parser, und der Parser dieselben wie der Baum. Stueckweise
 // gelesen, mit der Zeile ueber mehrere Stuecke, bleibt das Urteil dasselbe.
 #include <cstddef>
 #include <cstdint>
@@ -98,8 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
     const std::string mitVorschub = std::string(zeile) + "\n";
     fuhrlog::Schreiberkopf blick;
     const char* lf = nullptr;
-    if (fuhrlog::schreiberzeilePruefen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(),
-                                       blick, lf)) {
+    const bool blickAngenommen = fuhrlog::schreiberzeilePruefen(
+        mitVorschub.data(), mitVorschub.data() + mitVorschub.size(), blick, lf);
+    if (blickAngenommen) {
         FUHRLOG_SICHER(lf == mitVorschub.data() + zeile.size());
         FUHRLOG_SICHER(schnellAngenommen);
         FUHRLOG_SICHER(blick.sid == schnell.sid.text);
@@ -108,6 +109,51 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         const std::string_view arten[] = {"auftrag", "abgeliefert", "abgebrochen"};
         FUHRLOG_SICHER(arten[static_cast<int>(blick.art)] == schnell.art.text);
         FUHRLOG_SICHER(schnell.v.ohneVorzeichen == 1);
+    }
+
+    // Derselbe Blick mit Feldern fuer einen Beobachter: dasselbe Urteil, und angenommen genau
+    // die Felder und der Kopf des vollen Wegs; mit dem bekannten Anfang der Zeile ebenso. Die
+    // Felder stehen vorher voll, damit kein Rest einer frueheren Zeile stehen bleibt.
+    Zeilenfelder gefuellt = parser;
+    fuhrlog::Zeilenkopf kopf{"alt", 7, "alt"};
+    const char* lfGefuellt = nullptr;
+    const bool gefuelltAngenommen =
+        fuhrlog::schreiberzeileLesen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(),
+                                     {}, blick, gefuellt, kopf, lfGefuellt);
+    FUHRLOG_SICHER(gefuelltAngenommen == blickAngenommen);
+    if (gefuelltAngenommen) {
+        FUHRLOG_SICHER(lfGefuellt == lf);
+        FUHRLOG_SICHER(gefuellt == schnell);
+        Zeilenfelder voll;
+        fuhrlog::Zeilenkopf vollKopf;
+        std::string grund;
+        FUHRLOG_SICHER(fuhrlog::zeileLesen(zeile, voll, vollKopf, grund, stelle));
+        FUHRLOG_SICHER(gefuellt == voll);
+        FUHRLOG_SICHER(kopf.sid == vollKopf.sid && kopf.seq == vollKopf.seq &&
+                       kopf.art == vollKopf.art);
+        const std::string bekannt = fuhrlog::schreiberAnfang(blick.sid);
+        Zeilenfelder wieder = gefuellt;
+        wieder.karte.setzen(Feldwert::Typ::anderer);
+        fuhrlog::Zeilenkopf wiederKopf;
+        FUHRLOG_SICHER(fuhrlog::schreiberzeileLesen(mitVorschub.data(),
+                                                    mitVorschub.data() + mitVorschub.size(),
+                                                    bekannt, blick, wieder, wiederKopf, lf));
+        FUHRLOG_SICHER(blick.bekannteKennung && wieder == voll && wiederKopf.sid == kopf.sid);
+    }
+
+    // Als Sichten: dasselbe Urteil, und uebernommen dieselben Felder.
+    fuhrlog::Zeilensicht sicht;
+    fuhrlog::Entmaskiert puffer;
+    const char* lfSicht = nullptr;
+    const bool gesehen =
+        fuhrlog::schreiberzeileSehen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(),
+                                     {}, blick, sicht, puffer, lfSicht);
+    FUHRLOG_SICHER(gesehen == blickAngenommen);
+    if (gesehen) {
+        FUHRLOG_SICHER(lfSicht == lf);
+        Zeilenfelder uebernommen = parser;
+        fuhrlog::uebernehmen(sicht, uebernommen);
+        FUHRLOG_SICHER(uebernommen == schnell);
     }
 
     // Dieselbe Zeile in einer Datei, in Stuecken von drei Bytes: der Parser liest im Fluss.

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/felder_sax.h"
@@ -68,10 +69,17 @@ bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::stri
     return true;
 }
 
+// Wer zusieht: niemand, ein Beobachter mit Feldwerten oder einer mit Sichten. Je einer eine
+// eigene Durchsicht, damit die ohne Beobachter keinen Schritt mehr tut als vorher.
+enum class Zuschauer : std::uint8_t { keiner, felder, sicht };
+
+template <Zuschauer kZuschauer>
 class Durchseher {
   public:
-    Durchseher(Durchsicht& ergebnis, std::string& fehler, const ZeilenBeobachter& beobachter)
-        : ergebnis_(ergebnis), fehler_(fehler), beobachter_(beobachter) {
+    // Nur der Beobachter, der zu kZuschauer passt, wird je aufgerufen.
+    Durchseher(Durchsicht& ergebnis, std::string& fehler, const ZeilenBeobachter* beobachter,
+               const SichtBeobachter* sicht)
+        : ergebnis_(ergebnis), fehler_(fehler), beobachter_(beobachter), sicht_(sicht) {
         ergebnis_ = Durchsicht{};
     }
 
@@ -83,8 +91,7 @@ class Durchseher {
             const std::size_t anfang = leser.stelle();
             ++nummer_;
             bool weiter = true;
-            // Ein Beobachter braucht alle Felder; sonst genuegt fast immer der Blick ohne Kopie.
-            if (!beobachter_ && schnelleZeile(leser, anfang, weiter)) {
+            if (schnelleZeile(leser, anfang, weiter)) {
                 if (!weiter) return abgelehnt(leser);
                 continue;
             }
@@ -146,9 +153,7 @@ class Durchseher {
     // ist geschehen, die Zeile geht den vollen Weg.
     bool schnelleZeile(Leser& leser, std::size_t anfang, bool& weiter) {
         const char* lf = nullptr;
-        if (!schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
-                                   lf))
-            return false;
+        if (!schnellAnnehmen(leser, lf)) return false;
         const auto laenge = static_cast<std::size_t>(lf - leser.hier());
         weiter = schnell_.bekannteKennung ? nummerFortsetzen(schnell_.seq, anfang)
                                           : stromFortsetzen(schnell_.sid, schnell_.seq, anfang);
@@ -161,9 +166,62 @@ class Durchseher {
             }
             zaehlen(schnell_.seq, anfang);
             if (bekannterAnfang_.empty()) bekannterAnfang_ = schreiberAnfang(schnell_.sid);
+            schnellMelden(anfang);
         }
         leser.vor(laenge + 1);
         return true;
+    }
+
+    // Ein Beobachter braucht alle Felder; sie entstehen im selben Blick aus dem Stueck.
+    bool schnellAnnehmen(const Leser& leser, const char*& lf) {
+        if constexpr (kZuschauer == Zuschauer::sicht)
+            return schreiberzeileSehen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
+                                       sichtFelder_, entmaskiert_, lf);
+        else if constexpr (kZuschauer == Zuschauer::felder)
+            return schreiberzeileLesen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
+                                       felder_, kopf_, lf);
+        else
+            return schreiberzeilePruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                         schnell_, lf);
+    }
+
+    void schnellMelden(std::size_t anfang) {
+        if constexpr (kZuschauer == Zuschauer::sicht) {
+            const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
+            (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
+        } else if constexpr (kZuschauer == Zuschauer::felder) {
+            (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
+        }
+    }
+
+    // Eine Zeile des vollen Wegs: ihre Felder stehen in felder_ und kopf_.
+    void vollMelden(std::size_t anfang) {
+        if constexpr (kZuschauer == Zuschauer::sicht) {
+            sichtAufFelder();
+            const Kopfsicht kopf{kopf_.sid, kopf_.seq, kopf_.art};
+            (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
+        } else if constexpr (kZuschauer == Zuschauer::felder) {
+            (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
+        }
+    }
+
+    void sichtAufFelder() {
+        Zeilensicht& s = sichtFelder_;
+        const Zeilenfelder& f = felder_;
+        s.v = sichtAuf(f.v);
+        s.sid = sichtAuf(f.sid);
+        s.seq = sichtAuf(f.seq);
+        s.zeit = sichtAuf(f.zeit);
+        s.art = sichtAuf(f.art);
+        s.von = sichtAuf(f.von);
+        s.nach = sichtAuf(f.nach);
+        s.ladung = sichtAuf(f.ladung);
+        s.masseKg = sichtAuf(f.masseKg);
+        s.karte = sichtAuf(f.karte);
+        s.streckeKm = sichtAuf(f.streckeKm);
+        s.fahrzeitMinuten = sichtAuf(f.fahrzeitMinuten);
+        s.erloesCents = sichtAuf(f.erloesCents);
+        s.schadenProzent = sichtAuf(f.schadenProzent);
     }
 
     bool ganzeZeile(std::string_view zeile, std::size_t anfang) {
@@ -255,15 +313,17 @@ class Durchseher {
     bool anwenden(std::size_t anfang) {
         if (!stromFortsetzen(kopf_.sid, kopf_.seq, anfang)) return false;
         if (kopf_.art == artAuftrag) {
-            if (!auftragLesen(felder_, auftrag_, grund_)) {
+            // Erst ganz gelesen ersetzt er den offenen: die Ablehnung nennt den davor.
+            if (!auftragLesen(felder_, neuerAuftrag_, grund_)) {
                 return ablehnen(unbrauchbar(grund_), anfang, anfang);
             }
+            std::swap(auftrag_, neuerAuftrag_);
             offen_ = Offen::gelesen;
         } else if (kopf_.art == artAbgeliefert || kopf_.art == artAbgebrochen) {
             offen_ = Offen::nein;
         }
         zaehlen(kopf_.seq, anfang);
-        if (beobachter_) beobachter_(GeleseneZeile{kopf_, felder_, nummer_, anfang});
+        vollMelden(anfang);
         return true;
     }
 
@@ -306,16 +366,20 @@ class Durchseher {
 
     Durchsicht& ergebnis_;
     std::string& fehler_;
-    const ZeilenBeobachter& beobachter_;
+    const ZeilenBeobachter* beobachter_;
+    const SichtBeobachter* sicht_;
     // Bleiben von Zeile zu Zeile stehen und behalten ihren Speicher.
     Zeilenkopf kopf_;
     Zeilenfelder felder_;
+    Zeilensicht sichtFelder_;
+    Entmaskiert entmaskiert_;
     Schreiberkopf schnell_;
     std::string grund_;
     std::string zeile_;
     // Der Anfang bis vor "seq" einer angenommenen Zeile des Schreibers; leer bis dahin.
     std::string bekannterAnfang_;
     Auftragsfelder auftrag_;
+    Auftragsfelder neuerAuftrag_;
     Offen offen_ = Offen::nein;
     std::string_view offeneZeile_;
     std::size_t nummer_ = 0;
@@ -325,7 +389,10 @@ class Durchseher {
 
 }  // namespace
 
-std::int64_t ganzzahlAus(const Feldwert& zahl) {
+namespace {
+
+template <class Zahl>
+std::int64_t alsGanzzahl(const Zahl& zahl) {
     constexpr auto kGroesste = std::numeric_limits<std::int64_t>::max();
     constexpr auto kKleinste = std::numeric_limits<std::int64_t>::min();
     switch (zahl.typ) {
@@ -348,26 +415,67 @@ std::int64_t ganzzahlAus(const Feldwert& zahl) {
     }
 }
 
+}  // namespace
+
+std::int64_t ganzzahlAus(const Feldwert& zahl) {
+    return alsGanzzahl(zahl);
+}
+
+std::int64_t ganzzahlAus(const Feldsicht& zahl) {
+    return alsGanzzahl(zahl);
+}
+
 bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
                            const ZeilenBeobachter& beobachter, std::size_t stueck) {
     stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
-    Durchseher durchseher(ergebnis, fehler, beobachter);
+    if (!beobachter) {
+        Durchseher<Zuschauer::keiner> durchseher(ergebnis, fehler, nullptr, nullptr);
+        return durchseher.lesen(leser);
+    }
+    Durchseher<Zuschauer::felder> durchseher(ergebnis, fehler, &beobachter, nullptr);
     return durchseher.lesen(leser);
 }
 
-bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
-                const ZeilenBeobachter& beobachter, std::size_t stueck) {
-    const Lesefunktion ausDemSpeicher = [inhalt](std::uint64_t versatz, char* puffer,
-                                                 std::size_t laenge, std::size_t& gelesen) {
+bool stueckweiseSichten(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
+                        const SichtBeobachter& beobachter, std::size_t stueck) {
+    stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
+    if (!beobachter) {
+        Durchseher<Zuschauer::keiner> durchseher(ergebnis, fehler, nullptr, nullptr);
+        return durchseher.lesen(leser);
+    }
+    Durchseher<Zuschauer::sicht> durchseher(ergebnis, fehler, nullptr, &beobachter);
+    return durchseher.lesen(leser);
+}
+
+namespace {
+
+Lesefunktion ausDemSpeicher(std::string_view inhalt) {
+    return [inhalt](std::uint64_t versatz, char* puffer, std::size_t laenge, std::size_t& gelesen) {
         const std::size_t ab =
             versatz < inhalt.size() ? static_cast<std::size_t>(versatz) : inhalt.size();
         gelesen = std::min(laenge, inhalt.size() - ab);
         std::memcpy(puffer, inhalt.data() + ab, gelesen);
         return true;
     };
-    // Kein Puffer groesser als der Inhalt: kleine Eingaben kosten dann wenig.
-    return stueckweiseDurchsehen(ausDemSpeicher, ergebnis, fehler, beobachter,
-                                 std::min(stueck, std::max<std::size_t>(inhalt.size(), 1)));
+}
+
+// Kein Puffer groesser als der Inhalt: kleine Eingaben kosten dann wenig.
+std::size_t stueckFuer(std::string_view inhalt, std::size_t stueck) {
+    return std::min(stueck, std::max<std::size_t>(inhalt.size(), 1));
+}
+
+}  // namespace
+
+bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+                const ZeilenBeobachter& beobachter, std::size_t stueck) {
+    return stueckweiseDurchsehen(ausDemSpeicher(inhalt), ergebnis, fehler, beobachter,
+                                 stueckFuer(inhalt, stueck));
+}
+
+bool sichten(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+             const SichtBeobachter& beobachter, std::size_t stueck) {
+    return stueckweiseSichten(ausDemSpeicher(inhalt), ergebnis, fehler, beobachter,
+                              stueckFuer(inhalt, stueck));
 }
 
 bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebnis,

@@ -47,6 +47,24 @@ struct GeleseneZeile {
 
 using ZeilenBeobachter = std::function<void(const GeleseneZeile&)>;
 
+// Wie Zeilenkopf, als Sichten, die nur waehrend des Aufrufs gelten.
+struct Kopfsicht {
+    std::string_view sid;
+    std::uint64_t seq = 0;
+    std::string_view art;
+};
+
+// Wie GeleseneZeile, ohne eine Kopie der Texte: alle Sichten gelten nur waehrend des Aufrufs;
+// wer einen Text behalten will, kopiert ihn.
+struct GeseheneZeile {
+    const Kopfsicht& kopf;
+    const Zeilensicht& felder;
+    std::size_t zeile;
+    std::size_t versatz;
+};
+
+using SichtBeobachter = std::function<void(const GeseheneZeile&)>;
+
 // Liest ab versatz hoechstens laenge Bytes nach puffer; gelesen 0 heisst Ende. false: Lesefehler.
 using Lesefunktion = std::function<bool(std::uint64_t versatz, char* puffer, std::size_t laenge,
                                         std::size_t& gelesen)>;
@@ -64,6 +82,12 @@ bool stueckweiseDurchsehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std:
                            std::size_t stueck = kStueckGroesse);
 bool durchsehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
                 const ZeilenBeobachter& beobachter = {}, std::size_t stueck = kStueckGroesse);
+// Wie stueckweiseDurchsehen und durchsehen, der Beobachter sieht die Felder aber als Sichten in
+// den Lesepuffer: dieselben Werte, dasselbe Urteil, ohne eine Kopie je Text.
+bool stueckweiseSichten(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
+                        const SichtBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
+bool sichten(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+             const SichtBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
 // Eine offene Datei der Plattform, von Anfang an.
 bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebnis,
                      std::string& fehler, const ZeilenBeobachter& beobachter = {});
@@ -71,5 +95,6 @@ bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebni
 // Eine Zahl als std::int64_t, wie masseKg beim Zuruecklesen: zur Null hin abgeschnitten und an
 // den Grenzen gesaettigt; 0, wenn es keine Zahl ist.
 std::int64_t ganzzahlAus(const Feldwert& zahl);
+std::int64_t ganzzahlAus(const Feldsicht& zahl);
 
 }  // namespace fuhrlog

@@ -27,6 +27,9 @@ bool einfach(unsigned char byte) {
     return byte >= 0x20 && byte != '"' && byte != '\\';
 }
 
+// kWerte: auch die Werte der Zahlen ausrechnen, fuer einen Beobachter; der blosse Blick
+// braucht sie nicht.
+template <bool kWerte>
 class Pruefer {
   public:
     Pruefer(const char* anfang, const char* ende) : p_(anfang), ende_(ende) {}
@@ -43,15 +46,17 @@ class Pruefer {
 
     // Ab dem Byte hinter dem oeffnenden Anfuehrungszeichen bis hinter das schliessende; inhalt
     // erhaelt die rohen Bytes dazwischen. mitMaskierung: die Maskierungen von maskieren sind
-    // erlaubt (der Inhalt ist dann nicht der Text).
-    bool text(std::string_view& inhalt, bool mitMaskierung) {
+    // erlaubt (der Inhalt ist dann nicht der Text); maskiert sagt, ob eine vorkam.
+    bool text(std::string_view& inhalt, bool mitMaskierung, bool& maskiert) {
         const char* const anfang = p_;
         Hohe hohe;
+        maskiert = false;
         for (;;) {
             if (!bisBesonderem(hohe)) return false;
             const char byte = *p_;
             if (byte == '"') break;
             if (byte != '\\' || !mitMaskierung || !maskierung()) return false;
+            maskiert = true;
         }
         inhalt = std::string_view(anfang, static_cast<std::size_t>(p_ - anfang));
         if (hohe.gesehen != 0 && !hohe.zweibytig && !utf8Gueltig(anfang, p_)) return false;
@@ -74,25 +79,38 @@ class Pruefer {
 
     // Wie der schnelle Leser mit Kopie: -0 und Betraege ueber 2^63 gehen an den Parser. Bis 18
     // Ziffern passt jeder Wert.
-    bool ganzzahl() {
-        const bool negativ = p_ != ende_ && *p_ == '-';
-        if (negativ) ++p_;
+    bool ganzzahl(Ganzzahl& zahl) {
+        zahl.negativ = p_ != ende_ && *p_ == '-';
+        if (zahl.negativ) ++p_;
         const std::size_t n = ziffernZaehlen();
-        if (n == 0 || (n > 1 && *p_ == '0') || (negativ && n == 1 && *p_ == '0')) return false;
-        std::uint64_t betrag = 0;
-        if (n > 18 && (!zahlwert(n, betrag) || (negativ && betrag > (std::uint64_t{1} << 63))))
-            return false;
+        if (n == 0 || (n > 1 && *p_ == '0') || (zahl.negativ && n == 1 && *p_ == '0')) return false;
+        if (n > 18) {
+            if (!zahlwert(n, zahl.betrag) ||
+                (zahl.negativ && zahl.betrag > (std::uint64_t{1} << 63)))
+                return false;
+        } else if constexpr (kWerte) {
+            betragLesen(n, zahl.betrag);
+        }
         p_ += n;
         return true;
     }
 
-    // Feste Schreibweise mit genau einer Nachkommastelle, hoechstens 14 Stellen davor.
-    bool kommazahl() {
-        if (p_ != ende_ && *p_ == '-') ++p_;
+    // Feste Schreibweise mit genau einer Nachkommastelle, hoechstens 14 Stellen davor. Der Wert
+    // wie beim schnellen Leser mit Kopie: ohne Punkt exakt, dann eine Division durch 10.
+    bool kommazahl(double& wert) {
+        const bool negativ = p_ != ende_ && *p_ == '-';
+        if (negativ) ++p_;
         const std::size_t n = ziffernZaehlen();
         if (n == 0 || n > 14 || (n > 1 && *p_ == '0')) return false;
+        std::uint64_t ganz = 0;
+        if constexpr (kWerte) betragLesen(n, ganz);
         p_ += n;
         if (ende_ - p_ < 2 || p_[0] != '.' || !istZiffer(p_[1])) return false;
+        if constexpr (kWerte) {
+            const double betrag =
+                static_cast<double>(ganz * 10 + static_cast<std::uint64_t>(p_[1] - '0')) / 10.0;
+            wert = negativ ? -betrag : betrag;
+        }
         p_ += 2;
         return true;
     }
@@ -157,6 +175,15 @@ class Pruefer {
         return (wort & 0x0000ffff0000ffffULL) * 42949672960001ULL >> 32;
     }
 
+    // Hoechstens 18 Ziffern ab p_, die schon gezaehlt sind: kein Ueberlauf moeglich.
+    void betragLesen(std::size_t n, std::uint64_t& wert) const {
+        if (n <= 8 && ende_ - p_ >= 8) {
+            wert = achtZiffern(wortLaden(p_) << (8 * (8 - n)));
+        } else {
+            zahlwert(n, wert);
+        }
+    }
+
     bool zahlwert(std::size_t n, std::uint64_t& wert) const {
         wert = 0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -189,27 +216,32 @@ class Pruefer {
     const char* ende_;
 };
 
-bool auftragsnutzdaten(Pruefer& p) {
-    std::string_view text;
-    return p.wort(",\"von\":\"") && p.text(text, true) && p.wort(",\"nach\":\"") &&
-           p.text(text, true) && p.wort(",\"ladung\":\"") && p.text(text, true) &&
-           p.wort(",\"masseKg\":") && p.ganzzahl() && p.wort(",\"karte\":\"") && p.text(text, true);
+template <bool kWerte>
+bool auftragsnutzdaten(Pruefer<kWerte>& p, Rohwerte& w) {
+    return p.wort(",\"von\":\"") && p.text(w.von.roh, true, w.von.maskiert) &&
+           p.wort(",\"nach\":\"") && p.text(w.nach.roh, true, w.nach.maskiert) &&
+           p.wort(",\"ladung\":\"") && p.text(w.ladung.roh, true, w.ladung.maskiert) &&
+           p.wort(",\"masseKg\":") && p.ganzzahl(w.masseKg) && p.wort(",\"karte\":\"") &&
+           p.text(w.karte.roh, true, w.karte.maskiert);
 }
 
-bool ablieferungsnutzdaten(Pruefer& p) {
-    return p.wort(",\"streckeKm\":") && p.kommazahl() && p.wort(",\"fahrzeitMinuten\":") &&
-           p.ganzzahl() && p.wort(",\"erloesCents\":") && p.ganzzahl() &&
-           p.wort(",\"schadenProzent\":") && p.kommazahl();
+template <bool kWerte>
+bool ablieferungsnutzdaten(Pruefer<kWerte>& p, Rohwerte& w) {
+    return p.wort(",\"streckeKm\":") && p.kommazahl(w.streckeKm) &&
+           p.wort(",\"fahrzeitMinuten\":") && p.ganzzahl(w.fahrzeitMinuten) &&
+           p.wort(",\"erloesCents\":") && p.ganzzahl(w.erloesCents) &&
+           p.wort(",\"schadenProzent\":") && p.kommazahl(w.schadenProzent);
 }
 
-bool artUndNutzdaten(Pruefer& p, Schreiberart& art) {
+template <bool kWerte>
+bool artUndNutzdaten(Pruefer<kWerte>& p, Schreiberart& art, Rohwerte& w) {
     if (p.wort("auftrag\"")) {
         art = Schreiberart::auftrag;
-        return auftragsnutzdaten(p);
+        return auftragsnutzdaten(p, w);
     }
     if (p.wort("abgeliefert\"")) {
         art = Schreiberart::abgeliefert;
-        return ablieferungsnutzdaten(p);
+        return ablieferungsnutzdaten(p, w);
     }
     art = Schreiberart::abgebrochen;
     return p.wort("abgebrochen\"");
@@ -217,30 +249,41 @@ bool artUndNutzdaten(Pruefer& p, Schreiberart& art) {
 
 }  // namespace
 
+template <bool kWerte>
 bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
                                     std::string_view bekannterAnfang, Schreiberkopf& kopf,
-                                    const char*& zeilenvorschub) {
+                                    const char*& zeilenvorschub, Rohwerte* ausgabe) {
+    // Ohne kWerte gehen die Werte in eine Struktur, die nichts verlaesst: der Compiler laesst
+    // sie fallen, und der Blick kostet so viel wie ohne sie.
+    Rohwerte ungenutzt;
+    Rohwerte& werte = kWerte ? *ausgabe : ungenutzt;
     const auto verfuegbar = static_cast<std::size_t>(ende - anfang);
     // Derselbe Anfang wie die Zeile davor: Fassung und Kennung sind damit schon geprueft.
     const bool bekannt = !bekannterAnfang.empty() && verfuegbar >= bekannterAnfang.size() &&
                          gleichLaufend(anfang, bekannterAnfang);
-    Pruefer p(bekannt ? anfang + bekannterAnfang.size() : anfang, ende);
+    Pruefer<kWerte> p(bekannt ? anfang + bekannterAnfang.size() : anfang, ende);
     kopf.bekannteKennung = bekannt;
+    bool maskiert = false;
     if (bekannt) {
         kopf.sid = bekannterAnfang.substr(
             kVorDerKennung.size(),
             bekannterAnfang.size() - kVorDerKennung.size() - kNachDerKennung.size());
-    } else if (!(p.wort("{\"v\":1,\"sid\":\"") && p.text(kopf.sid, false) && !kopf.sid.empty() &&
-                 p.wort(",\"seq\":"))) {
+    } else if (!(p.wort("{\"v\":1,\"sid\":\"") && p.text(kopf.sid, false, maskiert) &&
+                 !kopf.sid.empty() && p.wort(",\"seq\":"))) {
         return false;
     }
-    std::string_view zeit;
-    if (!(p.ohneVorzeichen(kopf.seq) && p.wort(",\"zeit\":\"") && p.text(zeit, true) &&
-          !zeit.empty() && p.wort(",\"art\":\"") && artUndNutzdaten(p, kopf.art) && p.wort("}\n")))
+    if (!(p.ohneVorzeichen(kopf.seq) && p.wort(",\"zeit\":\"") &&
+          p.text(werte.zeit.roh, true, werte.zeit.maskiert) && !werte.zeit.roh.empty() &&
+          p.wort(",\"art\":\"") && artUndNutzdaten(p, kopf.art, werte) && p.wort("}\n")))
         return false;
     zeilenvorschub = p.stelle() - 1;
     return true;
 }
+
+template bool schreiber::schrittweisePruefen<false>(const char*, const char*, std::string_view,
+                                                    Schreiberkopf&, const char*&, Rohwerte*);
+template bool schreiber::schrittweisePruefen<true>(const char*, const char*, std::string_view,
+                                                   Schreiberkopf&, const char*&, Rohwerte*);
 
 std::string schreiberAnfang(std::string_view sid) {
     return std::string(schreiber::kVorDerKennung) + std::string(sid) +
@@ -249,12 +292,13 @@ std::string schreiberAnfang(std::string_view sid) {
 
 bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                            Schreiberkopf& kopf, const char*& zeilenvorschub) {
-    return schreiber::schrittweisePruefen(anfang, ende, bekannterAnfang, kopf, zeilenvorschub);
+    return schreiber::schrittweisePruefen<false>(anfang, ende, bekannterAnfang, kopf,
+                                                 zeilenvorschub, nullptr);
 }
 
 bool schreiberzeilePruefen(const char* anfang, const char* ende, Schreiberkopf& kopf,
                            const char*& zeilenvorschub) {
-    return schreiber::schrittweisePruefen(anfang, ende, {}, kopf, zeilenvorschub);
+    return schreiberzeilePruefen(anfang, ende, {}, kopf, zeilenvorschub);
 }
 
 }  // namespace fuhrlog

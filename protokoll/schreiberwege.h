@@ -76,9 +76,29 @@ inline bool utf8Gueltig(const char* lauf, const char* ende) {
     return true;
 }
 
-// Text fuer Text, mit Maskierungen und bis ans Ende des Stuecks; dieselbe Zusage wie
-// schreiberzeilePruefen, aber langsamer.
+// Die Werte einer Zeile, wie der Blick sie sieht: Texte roh, Zahlen als Vorzeichen und Betrag.
+// Ohne Vorgaben: der Blick schreibt jeden Wert, bevor er gilt, und ein Nullen der ganzen
+// Struktur kostete je Zeile so viel wie das Fuellen der Felder.
+struct Rohtext {
+    std::string_view roh;
+    // Mit Maskierungen von maskieren; sonst ist roh schon der Text.
+    bool maskiert;
+};
+struct Ganzzahl {
+    bool negativ;
+    std::uint64_t betrag;
+};
+struct Rohwerte {
+    Rohtext zeit, von, nach, ladung, karte;
+    Ganzzahl masseKg, fahrzeitMinuten, erloesCents;
+    double streckeKm, schadenProzent;
+};
+
+// Text fuer Text, mit Maskierungen und bis ans Ende des Stuecks; die Zusage von
+// schreiberzeilePruefen. Nur mit kWerte kommen die Werte nach werte (dann nicht nullptr); der
+// Blick ohne Beobachter spart sie sich.
+template <bool kWerte>
 bool schrittweisePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
-                         Schreiberkopf& kopf, const char*& zeilenvorschub);
+                         Schreiberkopf& kopf, const char*& zeilenvorschub, Rohwerte* werte);
 
 }  // namespace fuhrlog::schreiber

@@ -196,6 +196,41 @@ void Zeilenfelder::leeren() {
         feld->leeren();
 }
 
+Feldsicht sichtAuf(const Feldwert& feld) {
+    Feldsicht sicht;
+    sicht.typ = feld.typ;
+    sicht.text = feld.text;
+    sicht.ohneVorzeichen = feld.ohneVorzeichen;
+    sicht.mitVorzeichen = feld.mitVorzeichen;
+    sicht.bruch = feld.bruch;
+    return sicht;
+}
+
+void uebernehmen(const Feldsicht& sicht, Feldwert& ziel) {
+    ziel.setzen(sicht.typ);
+    ziel.text.assign(sicht.text.data(), sicht.text.size());
+    ziel.ohneVorzeichen = sicht.ohneVorzeichen;
+    ziel.mitVorzeichen = sicht.mitVorzeichen;
+    ziel.bruch = sicht.bruch;
+}
+
+void uebernehmen(const Zeilensicht& sicht, Zeilenfelder& ziel) {
+    uebernehmen(sicht.v, ziel.v);
+    uebernehmen(sicht.sid, ziel.sid);
+    uebernehmen(sicht.seq, ziel.seq);
+    uebernehmen(sicht.zeit, ziel.zeit);
+    uebernehmen(sicht.art, ziel.art);
+    uebernehmen(sicht.von, ziel.von);
+    uebernehmen(sicht.nach, ziel.nach);
+    uebernehmen(sicht.ladung, ziel.ladung);
+    uebernehmen(sicht.masseKg, ziel.masseKg);
+    uebernehmen(sicht.karte, ziel.karte);
+    uebernehmen(sicht.streckeKm, ziel.streckeKm);
+    uebernehmen(sicht.fahrzeitMinuten, ziel.fahrzeitMinuten);
+    uebernehmen(sicht.erloesCents, ziel.erloesCents);
+    uebernehmen(sicht.schadenProzent, ziel.schadenProzent);
+}
+
 Feldwert* platzFuer(Zeilenfelder& felder, std::string_view schluessel) {
     switch (schluessel.size()) {
         case 1:

@@ -52,6 +52,39 @@ struct Zeilenfelder {
     bool operator==(const Zeilenfelder&) const = default;
 };
 
+// Ein Mitglied wie Feldwert, der Text aber nur als Sicht: sie zeigt in den Lesepuffer oder in
+// Speicher der Durchsicht und gilt nur, solange ein Beobachter aufgerufen ist.
+struct Feldsicht {
+    Feldwert::Typ typ = Feldwert::Typ::fehlt;
+    std::string_view text;
+    std::uint64_t ohneVorzeichen = 0;
+    std::int64_t mitVorzeichen = 0;
+    double bruch = 0;
+
+    bool istZahl() const {
+        return typ == Feldwert::Typ::ohneVorzeichen || typ == Feldwert::Typ::mitVorzeichen ||
+               typ == Feldwert::Typ::bruch;
+    }
+    void leeren() { setzen(Feldwert::Typ::fehlt); }
+    void setzen(Feldwert::Typ neu) {
+        *this = Feldsicht{};
+        typ = neu;
+    }
+};
+
+// Dieselben Mitglieder wie Zeilenfelder, als Sichten.
+struct Zeilensicht {
+    Feldsicht v, sid, seq, zeit, art;
+    Feldsicht von, nach, ladung, masseKg, karte;
+    Feldsicht streckeKm, fahrzeitMinuten, erloesCents, schadenProzent;
+};
+
+// Sicht auf einen Feldwert; sie gilt, solange er unveraendert besteht.
+Feldsicht sichtAuf(const Feldwert& feld);
+// Der Feldwert, den die Sicht zeigt; der Text kommt in den Speicher von ziel.
+void uebernehmen(const Feldsicht& sicht, Feldwert& ziel);
+void uebernehmen(const Zeilensicht& sicht, Zeilenfelder& ziel);
+
 // Der Platz fuer ein Mitglied dieses Namens, nullptr fuer jedes andere.
 Feldwert* platzFuer(Zeilenfelder& felder, std::string_view schluessel);
 

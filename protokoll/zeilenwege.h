@@ -1,6 +1,6 @@
 // Die Wege von einer Zeile zu ihrem Urteil, einzeln: zeileLesen nimmt den schnellen Leser, wo er
-// annimmt, sonst den Parser; die Durchsicht ohne Beobachter prueft zuerst ohne Kopie. Einzeln
-// sieht sie sonst nur, wer sie gegeneinander haelt (Tests und die Fuzzer).
+// annimmt, sonst den Parser; die Durchsicht prueft zuerst ohne Kopie, mit Beobachter samt Feldern.
+// Einzeln sieht sie sonst nur, wer sie gegeneinander haelt (Tests und die Fuzzer).
 #pragma once
 
 #include <cstddef>
@@ -40,6 +40,23 @@ bool schreiberzeilePruefen(const char* anfang, const char* ende, Schreiberkopf& 
 // Zeile) beginnt, hat diese Kennung; sid zeigt dann in bekannterAnfang.
 bool schreiberzeilePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                            Schreiberkopf& kopf, const char*& zeilenvorschub);
+// Wie schreiberzeilePruefen, und fuer einen Beobachter: bei true stehen in felder und zeilenkopf
+// genau die Werte, die zeileLesen fuer die Zeile bis vor zeilenvorschub ergaebe; bei false
+// bleiben beide unberuehrt.
+bool schreiberzeileLesen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                         Schreiberkopf& kopf, Zeilenfelder& felder, Zeilenkopf& zeilenkopf,
+                         const char*& zeilenvorschub);
+// Die Texte mit Maskierungen einer Zeile, ohne sie; jeder behaelt seinen Speicher.
+struct Entmaskiert {
+    std::string zeit, von, nach, ladung, karte;
+};
+// Ebenso, die Felder aber als Sichten in die Zeile (oder fuer einen Text mit Maskierungen in
+// puffer); bei false bleiben sicht und puffer unberuehrt.
+bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                         Schreiberkopf& kopf, Zeilensicht& sicht, Entmaskiert& puffer,
+                         const char*& zeilenvorschub);
+// Der Text von "art" fuer eine Art des Schreibers.
+std::string_view artText(Schreiberart art);
 // Die Bytes einer Zeile des Schreibers bis vor "seq", fuer eine Kennung ohne Maskierung, wie
 // schreiberzeilePruefen sie in sid angenommen hat.
 std::string schreiberAnfang(std::string_view sid);

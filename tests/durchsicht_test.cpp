@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,94 @@ TEST(Durchsehen, OffenerAuftragDesSchreibersUeberStueckgrenzen) {
             EXPECT_EQ(ergebnis.stromkennung, "5c0e9a17b2d43f68");
             EXPECT_EQ(ergebnis.letzteNummer, 15u);
         }
+    }
+}
+
+// Ein abgelehnter Auftrag, dessen erste Felder noch gelesen wurden, aendert den offenen davor
+// nicht, ob dieser den Blick ohne Kopie nahm oder den vollen Weg.
+TEST(Durchsehen, AbgelehnterAuftragLaesstDenOffenenDavor) {
+    const std::string schreiber =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":1,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"A\","
+        "\"nach\":\"B\",\"ladung\":\"C\",\"masseKg\":5,\"karte\":\"k\"}\n";
+    const std::string voll =
+        "{\"v\":1, \"sid\":\"s\",\"seq\":1,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"A\","
+        "\"nach\":\"B\",\"ladung\":\"C\",\"masseKg\":5,\"karte\":\"k\"}\n";
+    const std::string kaputt =
+        "{\"v\":1,\"sid\":\"s\",\"seq\":2,\"zeit\":\"z\",\"art\":\"auftrag\",\"von\":\"X\","
+        "\"nach\":7}\n";
+    const std::string schluessel = auftragsSchluesselBilden("A", "B", "C", 5, "k");
+    for (const std::string& erste : {schreiber, voll}) {
+        SCOPED_TRACE(erste);
+        Durchsicht ergebnis;
+        std::string fehler;
+        EXPECT_FALSE(durchsehen(erste + kaputt, ergebnis, fehler));
+        EXPECT_EQ(ergebnis.fehlerZeile, 2u);
+        EXPECT_EQ(ergebnis.offenerAuftrag, schluessel);
+    }
+}
+
+// Beide Beobachter sehen bei jeder Stueckgroesse fuer jede Zeile genau die Felder, die zeileLesen
+// aus ihr liest: Zeilen des Schreibers (mit Maskierungen, negativen Zahlen, jeder Art nach
+// einer anderen, damit kein Feld der vorigen stehen bleibt) wie Zeilen des vollen Wegs.
+TEST(Durchsehen, BeobachterSehenDieFelderJederZeile) {
+    const std::string kopf = "{\"v\":1,\"sid\":\"5c0e9a17b2d43f68\",\"seq\":";
+    const std::vector<std::string> zeilen = {
+        kopf +
+            "1,\"zeit\":\"2026-03-14T08:15:30Z\",\"art\":\"auftrag\",\"von\":"
+            "\"A\\tB\\\"C\\u001f\\\\\","
+            "\"nach\":\"Łódź\",\"ladung\":\"\",\"masseKg\":-18250,\"karte\":\"eut2\\r\\n\"}",
+        kopf +
+            "2,\"zeit\":\"2026-03-14T09:00:00Z\",\"art\":\"abgeliefert\",\"streckeKm\":-0.5,"
+            "\"fahrzeitMinuten\":0,\"erloesCents\":-9223372036854775808,\"schadenProzent\":99.9}",
+        kopf + "3,\"zeit\":\"z\",\"art\":\"abgebrochen\"}",
+        // Leerraum: der volle Weg, mit einem Feld, das der Schreiber nie schreibt.
+        kopf + "4, \"zeit\":\"z\\u00e9\",\"art\":\"auftrag\",\"von\":\"x\",\"masseKg\":1e3}",
+        kopf +
+            "5,\"zeit\":\"z\",\"art\":\"abgeliefert\",\"streckeKm\":12345678901234.5,"
+            "\"fahrzeitMinuten\":18446744073709551615,\"erloesCents\":7,\"schadenProzent\":0.0}",
+    };
+    std::string inhalt;
+    std::vector<Zeilenfelder> erwartet;
+    for (const std::string& z : zeilen) {
+        inhalt += z + "\n";
+        Zeilenfelder felder;
+        Zeilenkopf kopfFelder;
+        std::string grund;
+        std::size_t stelle = 0;
+        ASSERT_TRUE(zeileLesen(z, felder, kopfFelder, grund, stelle)) << grund;
+        erwartet.push_back(felder);
+    }
+    EXPECT_EQ(erwartet[0].von.text, "A\tB\"C\x1f\\");
+    EXPECT_EQ(erwartet[0].karte.text, "eut2\r\n");
+    EXPECT_EQ(erwartet[1].erloesCents.mitVorzeichen, std::numeric_limits<std::int64_t>::min());
+    for (const std::size_t stueck :
+         {std::size_t{1}, std::size_t{7}, std::size_t{64}, inhalt.size()}) {
+        SCOPED_TRACE("Stuecke von " + std::to_string(stueck));
+        std::vector<Zeilenfelder> gelesen;
+        std::vector<Zeilenfelder> gesehen;
+        std::vector<std::string> arten;
+        Durchsicht ergebnis;
+        std::string fehler;
+        ASSERT_TRUE(durchsehen(
+            inhalt, ergebnis, fehler, [&](const GeleseneZeile& z) { gelesen.push_back(z.felder); },
+            stueck))
+            << fehler;
+        ASSERT_TRUE(sichten(
+            inhalt, ergebnis, fehler,
+            [&](const GeseheneZeile& z) {
+                gesehen.emplace_back();
+                uebernehmen(z.felder, gesehen.back());
+                arten.emplace_back(z.kopf.art);
+                EXPECT_EQ(z.kopf.sid, "5c0e9a17b2d43f68");
+                EXPECT_EQ(z.kopf.seq, gesehen.size());
+                EXPECT_EQ(z.zeile, gesehen.size());
+            },
+            stueck))
+            << fehler;
+        EXPECT_EQ(gelesen, erwartet);
+        EXPECT_EQ(gesehen, erwartet);
+        EXPECT_EQ(arten, (std::vector<std::string>{"auftrag", "abgeliefert", "abgebrochen",
+                                                   "auftrag", "abgeliefert"}));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <limits>
 #include <memory>
+#include <utility>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/felder_sax.h"
@@ -339,9 +340,12 @@ class Durchseher {
                             anfang, anfang);
         }
         if (kopf_.art == artAuftrag) {
-            if (!auftragLesen(felder_, offen_, grund_)) {
+            // Die einzige Aenderung gegen frueher: ein abgelehnter Auftrag mischte sich mit
+            // seinen ersten Feldern in den offenen davor.
+            if (!auftragLesen(felder_, neuerAuftrag_, grund_)) {
                 return ablehnen(unbrauchbar(grund_), anfang, anfang);
             }
+            std::swap(offen_, neuerAuftrag_);
             istOffen_ = true;
         } else if (kopf_.art == artAbgeliefert || kopf_.art == artAbgebrochen) {
             istOffen_ = false;
@@ -381,6 +385,7 @@ class Durchseher {
     Zeilenfelder felder_;
     std::string grund_;
     Auftragsfelder offen_;
+    Auftragsfelder neuerAuftrag_;
     bool istOffen_ = false;
     std::size_t nummer_ = 0;
     std::size_t letzteZeile_ = 0;
