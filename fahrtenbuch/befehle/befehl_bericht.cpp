@@ -17,11 +17,8 @@ int berichtBefehl(const std::optional<std::string>& datei, const Einstellungen& 
     }
     // Die Zahlen der Datei stehen im Bericht weiter fuer die ganze Datei; die Zeile sagt, wofuer
     // die Auftraege und Summen gelten.
-    if (einstellungen.zeitraum.begrenzt()) {
-        aus << "Zeitraum: " << einstellungen.zeitraum.beschreibung()
-            << (einstellungen.utc ? " (UTC)" : " (Ortszeit)")
-            << ", Fahrten nach ihrem Abschluss, offene nach ihrer Annahme\n\n";
-    }
+    const std::string zeitraum = zeitraumSatz(einstellungen);
+    if (!zeitraum.empty()) aus << zeitraum << "\n\n";
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         if (i > 0) aus << "\n";
         const Auswertung& a = auswertungen[i];

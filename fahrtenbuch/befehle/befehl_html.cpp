@@ -4,6 +4,7 @@
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
+#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fassung/fuhrlog_fassung.h"
@@ -26,20 +27,35 @@ std::int64_t erstellungszeit() {
 
 }  // namespace
 
-bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
-                   const Zeitraum& zeitraum) {
-    std::vector<LetzteFahrten> letzte;
-    // Eine deque: FahrtenDaten halten die Zone und wandern nicht.
+bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+    const Zeitzone& zone = einstellungen.zone();
+    // deques: FahrtenDaten halten die Zone, und beide wandern nicht, waehrend ein Band in sie
+    // schreibt und ein weiteres Fahrtenbuch hinzukommt.
+    std::deque<LetzteFahrten> letzte;
     std::deque<FahrtenDaten> daten;
+    // Datenblock und letzte Fahrten entstehen je Fahrtenbuch auf dem zweiten Thread eines
+    // Bands, waehrend der erste liest und zaehlt. Nach letzte und daten angelegt, damit jedes
+    // Band vor ihnen endet.
+    std::deque<Fahrtenband> baender;
     const auto merken = [&](std::size_t index, const Fahrt& fahrt) {
-        while (letzte.size() <= index) letzte.emplace_back(kFahrtenImBericht);
-        while (daten.size() <= index) daten.emplace_back(zone);
-        letzte[index].aufnehmen(fahrt);
-        daten[index].aufnehmen(fahrt);
+        while (baender.size() <= index) {
+            // Zeiger statt Index: der erste Thread haengt an die deques an, waehrend ein Band
+            // schreibt; die Elemente bleiben, ihre Verwaltung nicht.
+            LetzteFahrten* l = &letzte.emplace_back(kFahrtenImBericht);
+            FahrtenDaten* d = &daten.emplace_back(zone);
+            baender.emplace_back([l, d](const Fahrt& f) {
+                l->aufnehmen(f);
+                d->aufnehmen(f);
+            });
+        }
+        baender[index].aufnehmen(fahrt);
     };
-    if (!auswerten(pfade, zone, auswertungen, merken, fehler, zeitraum)) return false;
-    letzte.resize(auswertungen.size(), LetzteFahrten(kFahrtenImBericht));
+    const bool gelesen =
+        auswerten(pfade, zone, auswertungen, merken, fehler, einstellungen.zeitraum);
+    for (Fahrtenband& band : baender) band.beenden();
+    if (!gelesen) return false;
+    while (letzte.size() < auswertungen.size()) letzte.emplace_back(kFahrtenImBericht);
     while (daten.size() < auswertungen.size()) daten.emplace_back(zone);
     std::vector<std::vector<Fahrt>> listen;
     for (const LetzteFahrten& l : letzte) listen.push_back(l.neuesteZuerst());
@@ -49,7 +65,8 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
         teile.push_back(
             {a.pfad, &a.lesung, &a.zusammenfassung, &listen[i], letzte[i].gesamt(), &daten[i]});
     }
-    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG});
+    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG},
+                       {einstellungen.metrisch, zeitraumSatz(einstellungen)});
     return true;
 }
 
@@ -59,8 +76,7 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
     std::vector<Auswertung> auswertungen;
     std::string html;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen.zone(), auswertungen, html, fehler,
-                       einstellungen.zeitraum)) {
+        !htmlErstellen(pfade, einstellungen, auswertungen, html, fehler)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;

@@ -77,9 +77,12 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     CLI::App* bericht = app.add_subcommand("bericht", "Zusammenfassung als Text");
     dateiAngabe(bericht);
     zeitraumAngabe(bericht);
-    bericht->add_flag("--metrisch", einstellungen.metrisch,
-                      "Strecken in km und Massen in kg auch fuer American Truck Simulator "
-                      "(sonst Meilen und Pfund wie im Spiel)");
+    const auto metrischAngabe = [&einstellungen](CLI::App* befehl) {
+        befehl->add_flag("--metrisch", einstellungen.metrisch,
+                         "Strecken in km und Massen in kg auch fuer American Truck Simulator "
+                         "(sonst Meilen und Pfund wie im Spiel)");
+    };
+    metrischAngabe(bericht);
     CLI::App* csv = app.add_subcommand(
         "csv",
         "Eine Zeile je Auftrag als CSV (UTF-8); fuer Skripte nach RFC 4180, mit --tabelle "
@@ -100,6 +103,7 @@ int befehlAusfuehren(int argc, const char* const* argv, std::ostream& aus, std::
     CLI::App* html = app.add_subcommand("html", "Bericht als eine eigenstaendige HTML-Datei");
     dateiAngabe(html);
     zeitraumAngabe(html);
+    metrischAngabe(html);
     html->add_option("-o,--ausgabe", htmlAusgabe, "HTML-Datei")->type_name("DATEI")->required();
     CLI::App* retten = app.add_subcommand(
         "retten",

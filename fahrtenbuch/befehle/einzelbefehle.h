@@ -50,6 +50,8 @@ inline constexpr const char* kCsvEinheiten =
 
 // Setzt einstellungen.zeitraum aus von und bis; false mit Meldung in fehler.
 bool zeitraumFestlegen(Einstellungen& einstellungen, std::ostream& fehler);
+// "Zeitraum: ... (Ortszeit), ..." fuer bericht und html; leer ohne --von und --bis.
+std::string zeitraumSatz(const Einstellungen& einstellungen);
 
 int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& einstellungen,
                   std::ostream& aus, std::ostream& fehler);
@@ -64,10 +66,10 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
                const Einstellungen& einstellungen, std::ostream& fehler);
 
 // Liest die Fahrtenbuecher und setzt daraus den HTML-Bericht zusammen; false, wenn eine Datei
-// nicht lesbar ist (schon gemeldet). html und der Lauf ohne Befehl teilen es.
-bool htmlErstellen(const std::vector<std::string>& pfade, const Zeitzone& zone,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler,
-                   const Zeitraum& zeitraum = {});
+// nicht lesbar ist (schon gemeldet). html und der Lauf ohne Befehl (mit den Voreinstellungen)
+// teilen es.
+bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler);
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht im Browser, das Fenster bleibt
 // offen, bis jemand es gelesen hat. Ohne dateien ueber die ueblichen Fahrtenbuecher, sonst ueber

@@ -42,7 +42,7 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
     }
     std::vector<Auswertung> auswertungen;
     std::string html;
-    if (!htmlErstellen(pfade, rechnerZeitzone(), auswertungen, html, fehler)) return kNichtLesbar;
+    if (!htmlErstellen(pfade, Einstellungen{}, auswertungen, html, fehler)) return kNichtLesbar;
     if (!ausgabeErlaubt(ziel, pfade, fehler)) return kNichtLesbar;
     if (!ausgabeSchreiben(ziel, html, fehler)) return kNichtGeschrieben;
     for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";

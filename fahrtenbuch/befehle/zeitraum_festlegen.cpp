@@ -15,4 +15,11 @@ bool zeitraumFestlegen(Einstellungen& einstellungen, std::ostream& fehler) {
     return false;
 }
 
+std::string zeitraumSatz(const Einstellungen& einstellungen) {
+    if (!einstellungen.zeitraum.begrenzt()) return {};
+    return "Zeitraum: " + einstellungen.zeitraum.beschreibung() +
+           (einstellungen.utc ? " (UTC)" : " (Ortszeit)") +
+           ", Fahrten nach ihrem Abschluss, offene nach ihrer Annahme";
+}
+
 }  // namespace fuhrlog

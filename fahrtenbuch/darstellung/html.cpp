@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "fahrtenbuch/darstellung/einheiten.h"
 #include "fahrtenbuch/darstellung/html_skript.h"
 #include "fahrtenbuch/darstellung/html_teile.h"
 #include "fahrtenbuch/darstellung/pruefsumme.h"
@@ -27,16 +28,9 @@ std::string schadenText(const Summen& s) {
     return schaden ? kommazahlDeutsch(*schaden, 1) + " %" : "–";
 }
 
-std::string dauerText(std::int64_t minuten) {
-    constexpr std::int64_t kGrenze = 100 * 60;
-    if (minuten > -kGrenze && minuten < kGrenze) return dauerDeutsch(minuten);
-    const bool negativ = minuten < 0;
-    const std::uint64_t stunden =
-        (negativ ? 0 - static_cast<std::uint64_t>(minuten) : static_cast<std::uint64_t>(minuten)) /
-        60;
-    const std::uint64_t tage = stunden / 24;
-    return fmt::format("{}{} {} {} h", negativ ? "-" : "", ganzzahlDeutsch(tage),
-                       tage == 1 ? "Tag" : "Tage", stunden % 24);
+std::string satz(const Satz& satz, const Rahmen& r, bool mitEinheit) {
+    if (!satz.centsJeKm()) return "–";
+    return mitEinheit ? satzText(satz, r.einheiten, r.waehrung) : satzZahl(satz, r.einheiten);
 }
 
 void abschnitt(Teilausgabe& teil, std::string_view name, std::string_view titel,
@@ -74,7 +68,7 @@ nav{{font-size:14px;margin:0 0 16px;line-height:1.7}}
 nav a{{color:#2f6fb0}}
 .warnung{{background:#fdecea;border:1px solid #e0a39a;color:#7a1f12;padding:10px 12px;border-radius:6px;margin:10px 0}}
 .hinweis{{background:#fff6dc;border:1px solid #e6cf8a;padding:10px 12px;border-radius:6px;margin:10px 0}}
-.kacheln{{display:grid;grid-template-columns:repeat(4,1fr);gap:10px}}
+.kacheln{{display:grid;grid-template-columns:repeat(3,1fr);gap:10px}}
 .kachel{{border:1px solid #d8dde3;border-radius:6px;padding:8px 10px;min-width:0}}
 .kachel b{{display:block;font-size:19px;overflow-wrap:anywhere}}
 .kachel span{{font-size:12px;color:#5a6673}}
@@ -93,6 +87,7 @@ summary{{cursor:pointer;padding:4px 0;font-size:14px}}
 .fahrten td:nth-child(2),.fahrten td:nth-child(3){{text-align:left;white-space:normal;overflow-wrap:anywhere;min-width:7.5em}}
 .fahrten td:nth-child(2){{min-width:8em}}
 .fahrten th:nth-child(2),.fahrten th:nth-child(3){{text-align:left}}
+.ertraege td:first-child{{white-space:normal;overflow-wrap:anywhere;min-width:8em}}
 .fahrten th button{{font:inherit;font-weight:bold;background:none;border:0;padding:0;cursor:pointer;color:inherit}}
 .suche{{display:flex;flex-wrap:wrap;gap:8px;align-items:center;margin:0 0 8px}}
 .suche input{{flex:1 1 14em;min-width:0;font:inherit;padding:5px 8px;border:1px solid #b8c0c9;border-radius:4px}}
@@ -111,6 +106,9 @@ section{{padding:4px 10px 12px}}
 .fahrten tr{{border-bottom:1px solid #d8dde3;padding:4px 0}}
 .fahrten th,.fahrten td{{display:inline-block;border:0;padding:1px 6px 1px 0;text-align:left}}
 .fahrten td:nth-child(2){{display:block;font-weight:bold;min-width:0}}
+.ertraege{{font-size:12px}}
+.ertraege th,.ertraege td{{padding:4px 3px}}
+.ertraege td:first-child{{min-width:6.5em}}
 .fahrten td:nth-child(3){{min-width:0}}
 }}
 </style>
@@ -136,9 +134,10 @@ void kachelnAnhaengen(std::string& html, const Summen& s, const Rahmen& r) {
     kachel(html, "Abgeliefert", anzahl(s.abgeliefert));
     kachel(html, "Abgebrochen", anzahl(s.abgebrochen));
     kachel(html, "Noch offen", anzahl(s.offen));
-    kachel(html, "Strecke", kommazahlDeutsch(s.streckeKm, 1) + " km");
-    kachel(html, "Fahrzeit", dauerText(s.fahrzeitMinuten));
+    kachel(html, "Strecke", streckeText(s.streckeKm, r.einheiten));
+    kachel(html, "Fahrzeit", gesamtdauerDeutsch(s.fahrzeitMinuten));
     kachel(html, "Erlös", betrag(s.erloesCents, r));
+    kachel(html, fmt::format("Erlös je {}", streckenEinheit(r.einheiten)), satz(s.satz, r, true));
     kachel(html, "Schaden im Mittel", schadenText(s));
     html += "</div>\n";
     std::vector<std::string> saetze;
@@ -214,11 +213,12 @@ void warnungenAnhaengen(std::string& html, const Lesung& lesung) {
     }
 }
 
-void teilAusgeben(Teilausgabe& t, const BerichtsTeil& teil, const Zeitzone& zone) {
+void teilAusgeben(Teilausgabe& t, const BerichtsTeil& teil, const Zeitzone& zone, bool metrisch) {
     const Lesung& lesung = *teil.lesung;
     const Zusammenfassung& z = *teil.zusammenfassung;
     const Rahmen r{zone, std::string(waehrungsZeichen(waehrungDesSpiels(z.spiel))),
-                   zonenBeschreibung(lesung.ersteZeit, lesung.letzteZeit, zone)};
+                   zonenBeschreibung(lesung.ersteZeit, lesung.letzteZeit, zone),
+                   einheitenFuer(z.spiel, metrisch)};
     const std::string_view spiel = spielName(z.spiel);
     t.titel = spiel.empty() ? "Fahrtenbuch" : std::string(spiel);
     std::string& html = t.html;
@@ -234,9 +234,9 @@ void teilAusgeben(Teilausgabe& t, const BerichtsTeil& teil, const Zeitzone& zone
     kachelnAnhaengen(html, z.gesamt, r);
     if (lesung.offenerAuftrag) {
         const Fahrt& f = *lesung.offenerAuftrag;
-        html += fmt::format("<p>Offener Auftrag: {}{}{}, {}, {} kg, angenommen {}</p>\n",
+        html += fmt::format("<p>Offener Auftrag: {}{}{}, {}, {}, angenommen {}</p>\n",
                             htmlMaskieren(f.von), kStreckenTrenner, htmlMaskieren(f.nach),
-                            htmlMaskieren(f.ladung), ganzzahlDeutsch(f.masseKg),
+                            htmlMaskieren(f.ladung), masseText(f.masseKg, r.einheiten),
                             htmlMaskieren(zeitDeutsch(f.angenommen, zone)));
     }
     if (z.monate.empty()) {
@@ -250,6 +250,8 @@ void teilAusgeben(Teilausgabe& t, const BerichtsTeil& teil, const Zeitzone& zone
     ranglisteAnhaengen(html, "Häufigste Strecken", z.strecken);
     ranglisteAnhaengen(html, "Häufigste Ladungen", z.ladungen);
     html += "</div>\n";
+    ertraegeAnhaengen(t, z, r);
+    spitzenAnhaengen(t, z, r);
     fahrtenAnhaengen(t, teil, r);
     andereArtenAnhaengen(html, lesung);
     html += "</section>\n";
@@ -329,17 +331,20 @@ std::string htmlMaskieren(std::string_view text) {
 }
 
 std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
-                        const Berichtsfuss& fuss) {
+                        const Berichtsfuss& fuss, const Berichtsweise& weise) {
     std::vector<Teilausgabe> ausgaben(teile.size());
     std::size_t groesse = 0;
     for (std::size_t i = 0; i < teile.size(); ++i) {
         ausgaben[i].anker = fmt::format("teil{}", i + 1);
-        teilAusgeben(ausgaben[i], teile[i], zone);
+        teilAusgeben(ausgaben[i], teile[i], zone, weise.metrisch);
         groesse += ausgaben[i].html.size();
         if (teile[i].daten != nullptr) groesse += teile[i].daten->groesse();
     }
     std::string html = kopf();
     html.reserve(html.size() + groesse + 65536);
+    if (!weise.zeitraum.empty()) {
+        html += fmt::format("<p class=\"hinweis\">{}</p>\n", htmlMaskieren(weise.zeitraum));
+    }
     inhaltAnhaengen(html, ausgaben);
     for (Teilausgabe& t : ausgaben) einsetzen(html, t);
     fussAnhaengen(html, fuss, zone);

@@ -40,8 +40,16 @@ struct Berichtsfuss {
     std::string fassung;
 };
 
+// Wie der Bericht zaehlt und zeigt.
+struct Berichtsweise {
+    // km und kg auch fuer ein Spiel, das Meilen und Pfund zeigt.
+    bool metrisch = false;
+    // Ein Satz oben, fuer welchen Zeitraum die Summen gelten; leer ohne Grenzen.
+    std::string zeitraum;
+};
+
 std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
-                        const Berichtsfuss& fuss = {});
+                        const Berichtsfuss& fuss = {}, const Berichtsweise& weise = {});
 
 // Fuer Text und Attributwerte; Steuerzeichen ausser Tab und Zeilenvorschub werden U+FFFD.
 std::string htmlMaskieren(std::string_view text);

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <type_traits>
@@ -43,40 +44,55 @@ void kommaAnhaengen(std::string& ziel) {
     ziel += ',';
 }
 
+// Eine Fahrt entsteht in einem Puffer auf dem Stapel und geht mit einem append in die Zeilen:
+// Zeichen fuer Zeichen an den std::string kostete je Fahrt mehr als alles Rechnen. Platz fuer
+// die laengste Fahrt aus Zahlen (die Zeit als Text geht eigene Wege).
+constexpr std::size_t kFahrtPlatz = 256;
+
 // Ohne Formatierer: to_chars schreibt die kuerzeste Form, die genau zurueckgelesen wird.
+template <typename Zahl>
+char* zahlSchreiben(char* ziel, Zahl wert) {
+    return std::to_chars(ziel, ziel + 32, wert).ptr;
+}
+
 template <typename Zahl>
 void zahlSchreiben(std::string& ziel, Zahl wert) {
     char puffer[32];
-    const auto ergebnis = std::to_chars(puffer, puffer + sizeof puffer, wert);
-    ziel.append(puffer, ergebnis.ptr);
+    ziel.append(puffer, zahlSchreiben(puffer, wert));
 }
 
 // Strecke und Schaden haben fast immer eine Nachkommastelle; dann ist der Dezimaltext mit einer
 // Stelle genau die kuerzeste Form und ohne die allgemeine Suche geschrieben.
-void kommazahlSchreiben(std::string& ziel, double wert) {
+char* kommazahlSchreiben(char* ziel, double wert) {
     const double zehntel = std::round(wert * 10);
     if (std::fabs(wert) >= 1e15 || zehntel / 10 != wert) return zahlSchreiben(ziel, wert);
     const auto ganz = static_cast<std::int64_t>(zehntel);
-    if (ganz < 0) ziel += '-';
+    if (ganz < 0) *ziel++ = '-';
     const std::uint64_t betrag =
         ganz < 0 ? 0 - static_cast<std::uint64_t>(ganz) : static_cast<std::uint64_t>(ganz);
-    zahlSchreiben(ziel, betrag / 10);
+    ziel = zahlSchreiben(ziel, betrag / 10);
     if (betrag % 10 != 0) {
-        ziel += '.';
-        ziel += static_cast<char>('0' + betrag % 10);
+        *ziel++ = '.';
+        *ziel++ = static_cast<char>('0' + betrag % 10);
     }
+    return ziel;
+}
+
+char* nullSchreiben(char* ziel) {
+    std::memcpy(ziel, "null", 4);
+    return ziel + 4;
 }
 
 template <typename Zahl>
-void zahlAnhaengen(std::string& ziel, const std::optional<Zahl>& wert) {
-    kommaAnhaengen(ziel);
+char* zahlAnhaengen(char* ziel, const std::optional<Zahl>& wert) {
+    *ziel++ = ',';
     // JSON kennt weder unendlich noch NaN.
     if constexpr (std::is_floating_point_v<Zahl>) {
         if (wert && std::isfinite(*wert)) return kommazahlSchreiben(ziel, *wert);
     } else if (wert) {
         return zahlSchreiben(ziel, *wert);
     }
-    ziel += "null";
+    return nullSchreiben(ziel);
 }
 
 // Die Bytes, die in einer JSON-Zeichenkette im HTML nicht woertlich stehen duerfen.
@@ -146,48 +162,90 @@ void FahrtenDaten::fensterSetzen(std::int64_t sekunden) {
     }
 }
 
-void FahrtenDaten::zeitAnhaengen(std::string_view zeit) {
+char* FahrtenDaten::zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit) {
     const std::optional<std::int64_t> sekunden = zeitLesen(zeit);
     if (!sekunden) {
+        // Ein Text beliebiger Laenge passt nicht in den Puffer: was davor steht, geht voraus.
+        zeilen_.append(anfang, ziel);
         jsonTextAnhaengen(zeilen_, zeit);
-        return;
+        return anfang;
     }
     if (*sekunden < sicherVon_ || *sekunden >= sicherBis_) fensterSetzen(*sekunden);
-    zahlSchreiben(zeilen_, abgerundetGeteilt(*sekunden + versatzSekunden_, 60));
+    return zahlSchreiben(ziel, abgerundetGeteilt(*sekunden + versatzSekunden_, 60));
 }
 
-void FahrtenDaten::nameAnhaengen(std::string_view name) {
-    kommaAnhaengen(zeilen_);
-    auto stelle = nummern_.find(name);
-    if (stelle == nummern_.end()) {
-        stelle =
-            nummern_.emplace(std::string(name), static_cast<std::uint32_t>(namen_.size())).first;
-        namen_.emplace_back(name);
+namespace {
+
+// FNV-1a: Namen sind kurz, und die Tabelle braucht nur eine gute Streuung der unteren Bits.
+std::uint64_t streuwert(std::string_view text) {
+    std::uint64_t wert = 14695981039346656037ull;
+    for (const char zeichen : text) {
+        wert ^= static_cast<unsigned char>(zeichen);
+        wert *= 1099511628211ull;
     }
-    zahlSchreiben(zeilen_, stelle->second);
+    return wert ^ (wert >> 29);
+}
+
+}  // namespace
+
+void FahrtenDaten::tabelleVergroessern() {
+    std::vector<std::uint32_t> neu(plaetze_.empty() ? 1024 : plaetze_.size() * 2, 0);
+    const std::size_t maske = neu.size() - 1;
+    for (std::uint32_t nummer = 0; nummer < streuwerte_.size(); ++nummer) {
+        std::size_t i = streuwerte_[nummer] & maske;
+        while (neu[i] != 0) i = (i + 1) & maske;
+        neu[i] = nummer + 1;
+    }
+    plaetze_ = std::move(neu);
+}
+
+std::uint32_t FahrtenDaten::nummerFuer(std::string_view name) {
+    if (2 * (namen_.size() + 1) > plaetze_.size()) tabelleVergroessern();
+    const std::uint64_t wert = streuwert(name);
+    const std::size_t maske = plaetze_.size() - 1;
+    for (std::size_t i = wert & maske;; i = (i + 1) & maske) {
+        const std::uint32_t platz = plaetze_[i];
+        if (platz == 0) {
+            const auto nummer = static_cast<std::uint32_t>(namen_.size());
+            plaetze_[i] = nummer + 1;
+            namen_.emplace_back(name);
+            streuwerte_.push_back(wert);
+            return nummer;
+        }
+        if (streuwerte_[platz - 1] == wert && namen_[platz - 1] == name) return platz - 1;
+    }
+}
+
+char* FahrtenDaten::nameAnhaengen(char* ziel, std::string_view name) {
+    *ziel++ = ',';
+    return zahlSchreiben(ziel, nummerFuer(name));
 }
 
 void FahrtenDaten::aufnehmen(const Fahrt& fahrt) {
-    if (anzahl_ > 0) kommaAnhaengen(zeilen_);
+    char puffer[kFahrtPlatz];
+    char* ziel = puffer;
+    if (anzahl_ > 0) *ziel++ = ',';
     ++anzahl_;
-    zeilen_ += '[';
-    zeitAnhaengen(fahrt.mitAuftrag ? fahrt.angenommen : fahrt.beendet);
+    *ziel++ = '[';
+    ziel = zeitAnhaengen(puffer, ziel, fahrt.mitAuftrag ? fahrt.angenommen : fahrt.beendet);
     if (fahrt.mitAuftrag) {
-        nameAnhaengen(fahrt.von);
-        nameAnhaengen(fahrt.nach);
-        nameAnhaengen(fahrt.ladung);
-        zahlAnhaengen(zeilen_, std::optional<std::int64_t>(fahrt.masseKg));
+        ziel = nameAnhaengen(ziel, fahrt.von);
+        ziel = nameAnhaengen(ziel, fahrt.nach);
+        ziel = nameAnhaengen(ziel, fahrt.ladung);
+        ziel = zahlAnhaengen(ziel, std::optional<std::int64_t>(fahrt.masseKg));
     } else {
-        zeilen_ += ",null,null,null,null";
+        constexpr std::string_view leer = ",null,null,null,null";
+        ziel = std::copy(leer.begin(), leer.end(), ziel);
     }
     const Ablieferung& w = fahrt.werte;
-    zahlAnhaengen(zeilen_, w.streckeKm);
-    zahlAnhaengen(zeilen_, w.fahrzeitMinuten);
-    zahlAnhaengen(zeilen_, w.erloesCents);
-    zahlAnhaengen(zeilen_, w.schadenProzent);
-    kommaAnhaengen(zeilen_);
-    zahlSchreiben(zeilen_, ergebnisNummer(fahrt));
-    zeilen_ += ']';
+    ziel = zahlAnhaengen(ziel, w.streckeKm);
+    ziel = zahlAnhaengen(ziel, w.fahrzeitMinuten);
+    ziel = zahlAnhaengen(ziel, w.erloesCents);
+    ziel = zahlAnhaengen(ziel, w.schadenProzent);
+    *ziel++ = ',';
+    ziel = zahlSchreiben(ziel, ergebnisNummer(fahrt));
+    *ziel++ = ']';
+    zeilen_.append(puffer, ziel);
 }
 
 std::size_t FahrtenDaten::groesse() const {

@@ -5,10 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "fahrtenbuch/kern/fahrten.h"
@@ -35,21 +33,20 @@ class FahrtenDaten {
     std::size_t groesse() const;
 
   private:
-    struct Streuung {
-        using is_transparent = void;
-        std::size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>{}(text);
-        }
-    };
-
-    void nameAnhaengen(std::string_view name);
-    void zeitAnhaengen(std::string_view zeit);
+    // Die Nummer in namen_, ein neuer Name bekommt die naechste.
+    std::uint32_t nummerFuer(std::string_view name);
+    void tabelleVergroessern();
+    // Schreiben ab ziel in den Puffer, der bei anfang beginnt; zurueck kommt das neue Ende.
+    char* nameAnhaengen(char* ziel, std::string_view name);
+    char* zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit);
     void fensterSetzen(std::int64_t sekunden);
 
     const Zeitzone& zone_;
     std::string zeilen_;
     std::vector<std::string> namen_;
-    std::unordered_map<std::string, std::uint32_t, Streuung, std::equal_to<>> nummern_;
+    // Offene Adressierung: je Platz die Nummer plus 1, 0 ist frei; streuwerte_ je Nummer.
+    std::vector<std::uint32_t> plaetze_;
+    std::vector<std::uint64_t> streuwerte_;
     std::size_t anzahl_ = 0;
     // Zwischen sicherVon_ und sicherBis_ (UTC) gilt versatz_: die Zone fragt nur einmal je Tag.
     std::int64_t sicherVon_ = 0;

@@ -39,8 +39,8 @@ void fahrtAnhaengen(std::string& html, const Fahrt& f, const Rahmen& r) {
         "<td>{}</td><td class=\"{}\">{}</td></tr>\n",
         htmlMaskieren(zeitDeutsch(zeit, r.zone)), htmlMaskieren(strecke),
         f.mitAuftrag ? htmlMaskieren(f.ladung) : "–",
-        f.mitAuftrag ? ganzzahlDeutsch(f.masseKg) + " kg" : "–",
-        wennDa(w.streckeKm, [](double km) { return kommazahlDeutsch(km, 1) + " km"; }),
+        f.mitAuftrag ? masseText(f.masseKg, r.einheiten) : "–",
+        wennDa(w.streckeKm, [&r](double km) { return streckeText(km, r.einheiten); }),
         wennDa(w.fahrzeitMinuten, [](std::int64_t m) { return dauerDeutsch(m); }),
         wennDa(w.erloesCents, [&r](std::int64_t c) { return htmlMaskieren(betrag(c, r)); }),
         wennDa(w.schadenProzent, [](double p) { return kommazahlDeutsch(p, 1) + " %"; }),
@@ -49,7 +49,11 @@ void fahrtAnhaengen(std::string& html, const Fahrt& f, const Rahmen& r) {
 
 void datenblockAnhaengen(Teilausgabe& teil, const FahrtenDaten& daten, std::string_view liste,
                          const Rahmen& r) {
-    teil.html += fmt::format("<script type=\"application/json\" data-fahrten=\"{}\">", liste);
+    // Der Block haelt km und kg wie das Fahrtenbuch; das Skript rechnet beim Zeigen um wie
+    // einheiten.cpp, so bleibt er fuer beide Einheiten derselbe.
+    teil.html +=
+        fmt::format("<script type=\"application/json\" data-fahrten=\"{}\"{}>", liste,
+                    r.einheiten == Einheiten::meilenUndPfund ? " data-einheiten=\"meilen\"" : "");
     teil.einschuebe.push_back({teil.html.size(), &daten, r.waehrung});
     teil.html += "</script>\n";
 }

@@ -39,7 +39,14 @@ constexpr std::string_view kSkript = R"js(
     return e;
   }
 
-  function Liste(daten, statisch) {
+  // Meilen und Pfund wie einheiten.cpp: derselbe Teiler, dieselbe Rundung wie die Tabelle.
+  var EINHEITEN = {
+    metrisch: { masse: function (kg) { return zahl(kg, 0) + " kg"; },
+      strecke: function (km) { return zahl(km, 1) + " km"; } },
+    meilen: { masse: function (kg) { return zahl(kg / 0.45359237, 0) + " lb"; },
+      strecke: function (km) { return zahl(km / 1.609344, 1) + " mi"; } } };
+
+  function Liste(daten, statisch, einheiten) {
     var f = daten.fahrten, namen = daten.namen, n = f.length, self = this;
     // Rang jedes Namens in deutscher Ordnung: Sortieren nach Namen wird Sortieren nach Zahlen.
     var rang = new Float64Array(namen.length), ordnung = namen.map(function (_, i) { return i; });
@@ -163,8 +170,8 @@ constexpr std::string_view kSkript = R"js(
         zelle(tr, zeit(r[0]));
         zelle(tr, ohne ? "\u2013" : namen[r[1]] + " \u2192 " + namen[r[2]]);
         zelle(tr, ohne ? "\u2013" : namen[r[3]]);
-        zelle(tr, r[4] === null ? "\u2013" : zahl(r[4], 0) + " kg");
-        zelle(tr, r[5] === null ? "\u2013" : zahl(r[5], 1) + " km");
+        zelle(tr, r[4] === null ? "\u2013" : einheiten.masse(r[4]));
+        zelle(tr, r[5] === null ? "\u2013" : einheiten.strecke(r[5]));
         zelle(tr, r[6] === null ? "\u2013" : dauer(r[6]));
         zelle(tr, r[7] === null ? "\u2013" : betrag(r[7], daten.waehrung));
         zelle(tr, r[8] === null ? "\u2013" : zahl(r[8], 1) + " %");
@@ -189,7 +196,8 @@ constexpr std::string_view kSkript = R"js(
 
   document.querySelectorAll("script[data-fahrten]").forEach(function (block) {
     var statisch = document.getElementById(block.getAttribute("data-fahrten"));
-    if (statisch) new Liste(JSON.parse(block.textContent), statisch);
+    var einheiten = EINHEITEN[block.getAttribute("data-einheiten") || "metrisch"];
+    if (statisch) new Liste(JSON.parse(block.textContent), statisch, einheiten);
   });
   document.documentElement.setAttribute("data-skript", "bereit");
 })();

@@ -8,17 +8,20 @@
 #include <utility>
 #include <vector>
 
+#include "fahrtenbuch/darstellung/einheiten.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fahrtenbuch/kern/zeit.h"
 
 namespace fuhrlog::html {
 
-// Was fuer einen Teil gleich bleibt: die Einheit des Erloeses und die Zone der Zeiten.
+// Was fuer einen Teil gleich bleibt: die Einheiten von Erloes, Strecke und Masse und die Zone der
+// Zeiten.
 struct Rahmen {
     const Zeitzone& zone;
     std::string waehrung;
     std::string zonenText;
+    Einheiten einheiten = Einheiten::metrisch;
 };
 
 // Ein Fahrtenbuch im Bericht: seine Anker und was in seinen Abschnitt geschrieben wird.
@@ -45,13 +48,17 @@ void abschnitt(Teilausgabe& teil, std::string_view name, std::string_view titel,
 std::string anzahl(std::size_t wert);
 std::string betrag(std::int64_t cents, const Rahmen& r);
 std::string schadenText(const Summen& s);
-// Ueber 100 Stunden als Tage und Stunden ("95 Tage 20 h"), sonst "12 h 05 min".
-std::string dauerText(std::int64_t minuten);
+// Erloes je km oder Meile, "27,03" oder mit Einheit "27,03 €/km"; ohne Strecke "–".
+std::string satz(const Satz& satz, const Rahmen& r, bool mitEinheit);
 
 // Diagramme je Monat, ab gut zwei Jahren je Jahr.
 void verlaufAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen& r);
 // Die Monate, je Jahr aufklappbar, das neueste Jahr offen.
 void monateAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen& r);
+// Die eintraeglichsten Strecken und Ladungen, je eine Tabelle.
+void ertraegeAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen& r);
+// Die bestbezahlten und die laengsten Auftraege, je eine Tabelle.
+void spitzenAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen& r);
 // Die Tabelle der neuesten Fahrten und der Datenblock aller fuer das Skript.
 void fahrtenAnhaengen(Teilausgabe& teil, const BerichtsTeil& quelle, const Rahmen& r);
 

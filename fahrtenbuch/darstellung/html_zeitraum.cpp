@@ -87,10 +87,11 @@ void summenZeile(std::string& html, std::string_view name, const Summen& s, cons
     const std::string_view zelle = fett ? "th" : "td";
     html += fmt::format(
         "<tr><{0}>{1}</{0}><{0}>{2}</{0}><{0}>{3}</{0}><{0}>{4}</{0}><{0}>{5}</{0}><{0}>{6}</{0}>"
-        "<{0}>{7}</{0}><{0}>{8}</{0}></tr>\n",
+        "<{0}>{7}</{0}><{0}>{8}</{0}><{0}>{9}</{0}></tr>\n",
         zelle, htmlMaskieren(name), anzahl(s.angenommen), anzahl(s.abgeliefert),
-        anzahl(s.abgebrochen), kommazahlDeutsch(s.streckeKm, 1), dauerText(s.fahrzeitMinuten),
-        htmlMaskieren(betrag(s.erloesCents, r)), schadenText(s));
+        anzahl(s.abgebrochen), streckeZahl(s.streckeKm, r.einheiten),
+        gesamtdauerDeutsch(s.fahrzeitMinuten), htmlMaskieren(betrag(s.erloesCents, r)),
+        htmlMaskieren(satz(s.satz, r, false)), schadenText(s));
 }
 
 void jahrAnhaengen(std::string& html, std::string_view jahr,
@@ -98,16 +99,18 @@ void jahrAnhaengen(std::string& html, std::string_view jahr,
                    const Rahmen& r, bool offen) {
     std::string kurz;
     if (summe != nullptr) {
-        kurz = fmt::format(" <span class=\"klein\">{} abgeliefert, {} km, {}</span>",
-                           anzahl(summe->abgeliefert), kommazahlDeutsch(summe->streckeKm, 1),
-                           htmlMaskieren(betrag(summe->erloesCents, r)));
+        kurz = fmt::format(" <span class=\"klein\">{} abgeliefert, {}, {}, {}</span>",
+                           anzahl(summe->abgeliefert), streckeText(summe->streckeKm, r.einheiten),
+                           htmlMaskieren(betrag(summe->erloesCents, r)),
+                           htmlMaskieren(satz(summe->satz, r, true)));
     }
     html += fmt::format(
         "<details{}><summary><b>{}</b>{}</summary>\n<div "
         "class=\"rollen\"><table>\n<thead><tr><th>Monat</th><th>Angenommen</th>"
-        "<th>Abgeliefert</th><th>Abgebrochen</th><th>Strecke km</th><th>Fahrzeit</th>"
-        "<th>Erlös</th><th>Schaden</th></tr></thead>\n",
-        offen ? " open" : "", htmlMaskieren(jahr), kurz);
+        "<th>Abgeliefert</th><th>Abgebrochen</th><th>Strecke {}</th><th>Fahrzeit</th>"
+        "<th>Erlös</th><th>{}</th><th>Schaden</th></tr></thead>\n",
+        offen ? " open" : "", htmlMaskieren(jahr), kurz, streckenEinheit(r.einheiten),
+        htmlMaskieren(satzEinheit(r.einheiten, r.waehrung)));
     for (const Monatszeile* m : monate)
         summenZeile(html, monatsName(m->monat), m->summen, r, false);
     if (summe != nullptr && monate.size() > 1) {
@@ -127,7 +130,8 @@ void verlaufAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen&
         const std::string name = jeJahr ? m.monat : monatsName(m.monat);
         erloes.push_back(
             {name, static_cast<double>(s.erloesCents) / 100.0, betrag(s.erloesCents, r)});
-        strecke.push_back({name, s.streckeKm, kommazahlDeutsch(s.streckeKm, 1) + " km"});
+        strecke.push_back({name, streckeUmgerechnet(s.streckeKm, r.einheiten),
+                           streckeText(s.streckeKm, r.einheiten)});
     }
     const std::string_view zeitraum = jeJahr ? "Jahr" : "Monat";
     const std::string einheit = r.waehrung;
@@ -135,9 +139,10 @@ void verlaufAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen&
     abschnitt(teil, "verlauf", erloesTitel,
               einheit.empty() ? std::string() : " in " + htmlMaskieren(einheit));
     teil.html += balkenDiagramm(erloesTitel, erloes, einheit);
-    const std::string streckeTitel = fmt::format("Strecke je {} in km", zeitraum);
+    const std::string_view mass = streckenEinheit(r.einheiten);
+    const std::string streckeTitel = fmt::format("Strecke je {} in {}", zeitraum, mass);
     teil.html += fmt::format("<h3>{}</h3>\n", streckeTitel);
-    teil.html += balkenDiagramm(streckeTitel, strecke, "km");
+    teil.html += balkenDiagramm(streckeTitel, strecke, mass);
 }
 
 void monateAnhaengen(Teilausgabe& teil, const Zusammenfassung& z, const Rahmen& r) {

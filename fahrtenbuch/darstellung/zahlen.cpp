@@ -74,7 +74,7 @@ std::string gesamtdauerDeutsch(std::int64_t minuten) {
         negativ ? 0 - static_cast<std::uint64_t>(minuten) : static_cast<std::uint64_t>(minuten);
     const std::uint64_t stunden = betrag / 60;
     if (stunden < 100) return dauerDeutsch(minuten);
-    return fmt::format("{}{} Tage {} Std.", negativ ? "-" : "", ganzzahlDeutsch(stunden / 24),
+    return fmt::format("{}{} Tage {} h", negativ ? "-" : "", ganzzahlDeutsch(stunden / 24),
                        stunden % 24);
 }
 

@@ -18,7 +18,7 @@ std::string kommazahlDeutsch(double wert, int stellen);
 std::string betragDeutsch(std::int64_t cents);
 // Minuten als "12 h 05 min".
 std::string dauerDeutsch(std::int64_t minuten);
-// Eine Summe von Minuten: unter 100 Stunden wie dauerDeutsch, ab da "95 Tage 20 Std." ohne die
+// Eine Summe von Minuten: unter 100 Stunden wie dauerDeutsch, ab da "95 Tage 20 h" ohne die
 // angefangene Stunde; "2.300 h 57 min" liest sich schlecht.
 std::string gesamtdauerDeutsch(std::int64_t minuten);
 

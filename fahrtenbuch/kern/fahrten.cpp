@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/zeilenformat.h"
@@ -32,6 +33,22 @@ std::optional<double> kommazahl(const Feldwert& zahl) {
 std::optional<std::int64_t> ganzzahl(const Feldwert& zahl) {
     if (!zahl.istZahl()) return std::nullopt;
     return ganzzahlAus(zahl);
+}
+
+enum class Art : std::uint8_t { auftrag, abgeliefert, abgebrochen, andere };
+
+bool gleich(std::string_view text, std::string_view art) {
+    return text.size() == art.size() && std::memcmp(text.data(), art.data(), art.size()) == 0;
+}
+
+// Je Datensatz: die Laenge trennt "auftrag" von den Abschluessen; Vergleiche fester Laenge
+// setzt der Uebersetzer ohne Aufruf um.
+Art artBestimmen(std::string_view art) {
+    if (art.size() == artAuftrag.size())
+        return gleich(art, artAuftrag) ? Art::auftrag : Art::andere;
+    if (gleich(art, artAbgeliefert)) return Art::abgeliefert;
+    if (gleich(art, artAbgebrochen)) return Art::abgebrochen;
+    return Art::andere;
 }
 
 // Beim "auftrag" hat durchsehen die Typen schon geprueft: Text oder fehlend (dann leer).
@@ -68,15 +85,21 @@ class Leser {
         const std::string& zeit = gelesen.felder.zeit.text;
         if (lesung_.ersteZeit.empty()) lesung_.ersteZeit = zeit;
         const std::string& art = gelesen.kopf.art;
-        if (art == artAuftrag) {
-            auftrag(gelesen, zeit);
-            letzteZeit_ = &offen_.angenommen;
-        } else if (art == artAbgeliefert || art == artAbgebrochen) {
-            letzteZeit_ = &abschluss(gelesen, zeit, art == artAbgeliefert).beendet;
-        } else {
-            ++lesung_.andereArten[art];
-            andereZeit_ = zeit;
-            letzteZeit_ = &andereZeit_;
+        switch (artBestimmen(art)) {
+            case Art::auftrag:
+                auftrag(gelesen, zeit);
+                letzteZeit_ = &offen_.angenommen;
+                break;
+            case Art::abgeliefert:
+            case Art::abgebrochen:
+                letzteZeit_ =
+                    &abschluss(gelesen, zeit, artBestimmen(art) == Art::abgeliefert).beendet;
+                break;
+            case Art::andere:
+                ++lesung_.andereArten[art];
+                andereZeit_ = zeit;
+                letzteZeit_ = &andereZeit_;
+                break;
         }
     }
 

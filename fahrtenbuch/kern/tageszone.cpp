@@ -5,6 +5,7 @@ namespace fuhrlog {
 namespace {
 
 constexpr std::int64_t kTag = 86400;
+constexpr std::int64_t kWoche = 7 * kTag;
 
 std::int64_t tagesnummer(std::int64_t sekunden) {
     return sekunden / kTag - (sekunden % kTag < 0 ? 1 : 0);
@@ -20,29 +21,46 @@ bool gleicheUhrzeit(const Ortszeit& a, const Ortszeit& b) {
 // Gleicher Versatz am Anfang und am Ende heisst: kein Wechsel an diesem Tag, denn keine Zone
 // wechselt zweimal am Tag (dieselbe Annahme wie versaetzeImZeitraum). Ein Versatz mit Sekunden
 // (Ortszeiten vor 1900) passt nicht in Minuten; dann rechnet das System jede Zeit selbst.
-const TagesweiseZone::Tag& TagesweiseZone::tag(std::int64_t nummer) const {
-    Tag& platz = tage_[static_cast<std::size_t>(nummer & 1)];
-    if (platz.bekannt && platz.nummer == nummer) return platz;
-    const std::int64_t anfang = nummer * kTag;
+bool TagesweiseZone::tagSetzen(std::int64_t tag) const {
+    if (wechselBekannt_ && wechselTag_ == tag) return false;
+    const std::int64_t anfang = tag * kTag;
     const Ortszeit erste = zone_.zerlegen(anfang);
     const Ortszeit letzte = zone_.zerlegen(anfang + kTag - 1);
-    platz.nummer = nummer;
-    platz.bekannt = true;
-    platz.versatzMinuten = erste.versatzMinuten;
-    platz.gleichbleibend =
-        erste.versatzMinuten == letzte.versatzMinuten &&
-        gleicheUhrzeit(erste, utcZerlegen(anfang + std::int64_t{erste.versatzMinuten} * 60));
-    return platz;
+    if (erste.versatzMinuten != letzte.versatzMinuten ||
+        !gleicheUhrzeit(erste, utcZerlegen(anfang + std::int64_t{erste.versatzMinuten} * 60))) {
+        wechselTag_ = tag;
+        wechselBekannt_ = true;
+        return false;
+    }
+    von_ = anfang;
+    bis_ = anfang + kTag;
+    versatzMinuten_ = erste.versatzMinuten;
+    return true;
+}
+
+// Gleich hinter dem Fenster genuegt eine Probe je Woche: Wechsel liegen Monate auseinander,
+// gleicher Versatz an beiden Enden heisst also keiner dazwischen (wie im Datenblock des
+// HTML-Berichts).
+bool TagesweiseZone::fensterSetzen(std::int64_t sekunden) const {
+    if (bis_ > von_ && sekunden >= bis_ && sekunden - bis_ < kWoche) {
+        const std::int64_t ende = bis_ + kWoche - 1;
+        if (zone_.zerlegen(ende).versatzMinuten == versatzMinuten_) {
+            bis_ = ende + 1;
+            return true;
+        }
+    }
+    return tagSetzen(tagesnummer(sekunden));
 }
 
 Ortszeit TagesweiseZone::zerlegen(std::int64_t sekunden) const {
     // Am Rand von std::int64_t rechnet die Zone selbst.
     constexpr std::int64_t kRand = std::int64_t{1} << 62;
     if (sekunden < -kRand || sekunden > kRand) return zone_.zerlegen(sekunden);
-    const Tag& t = tag(tagesnummer(sekunden));
-    if (!t.gleichbleibend) return zone_.zerlegen(sekunden);
-    Ortszeit ort = utcZerlegen(sekunden + std::int64_t{t.versatzMinuten} * 60);
-    ort.versatzMinuten = t.versatzMinuten;
+    if ((sekunden < von_ || sekunden >= bis_) && !fensterSetzen(sekunden)) {
+        return zone_.zerlegen(sekunden);
+    }
+    Ortszeit ort = utcZerlegen(sekunden + std::int64_t{versatzMinuten_} * 60);
+    ort.versatzMinuten = versatzMinuten_;
     return ort;
 }
 

@@ -52,6 +52,8 @@ fall(fahrten.csv 0 csv ets2.jsonl)
 fall(tabelle.csv 0 csv --tabelle ets2.jsonl)
 fall(tabelle_ats_utc.csv 0 csv --tabelle --utc ats.jsonl)
 fall(bericht.html 0 html ets2.jsonl -o bericht.html)
+# Meilen und Pfund, mit einem Zeitraum.
+fall(bericht_ats.html 0 html ats.jsonl --utc --von 2026-02-05 -o bericht_ats.html)
 
 if(abweichungen)
   message(FATAL_ERROR "${abweichungen}")

@@ -331,6 +331,25 @@ TEST_F(Befehle, HtmlInEineDateiNieInsFahrtenbuch) {
     EXPECT_EQ(dateiLesen(journal), inhalt);
 }
 
+// ATS in Meilen, mit --metrisch in km.
+TEST_F(Befehle, HtmlFuerAtsInMeilenOderMetrisch) {
+    const std::string ats = ordner.unter("ats.jsonl");
+    std::string fehler;
+    ASSERT_TRUE(beispiel::dateiSchreiben(ats, beispiel::neunMonate("ats/1.53"), fehler)) << fehler;
+    const std::string ziel = ordner.unter("ats.html");
+    for (const bool metrisch : {false, true}) {
+        std::vector<std::string> argumente{"html", ats, "-o", ziel};
+        if (metrisch) argumente.push_back("--metrisch");
+        const Lauf lauf = ausfuehren(argumente);
+        ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+        const std::string html = dateiLesen(ziel);
+        EXPECT_TRUE(
+            enthaelt(html, metrisch ? "<span>Erlös je km</span>" : "<span>Erlös je mi</span>"))
+            << metrisch;
+        EXPECT_EQ(enthaelt(html, "data-einheiten=\"meilen\""), !metrisch);
+    }
+}
+
 // Kein Weg fuehrt in ein Fahrtenbuch: weder das des anderen Spiels, noch eine andere
 // Schreibweise, ein Verweis, der Ordner der Fahrtenbuecher oder eine Kopie unter anderem Namen.
 TEST_F(Befehle, AusgabeNieInEinFahrtenbuch) {
@@ -467,6 +486,14 @@ TEST_F(Befehle, ZeitraumWaehltDieFahrtenNachIhremAbschluss) {
     EXPECT_EQ(bericht.aus.rfind("Zeitraum: 01.03.2026 bis 31.03.2026 (UTC)", 0), 0u) << bericht.aus;
     EXPECT_EQ(zahlImBericht(bericht.aus, "angenommen"), auftraege) << bericht.aus;
     EXPECT_EQ(zahlImBericht(bericht.aus, "abgeliefert"), abgeliefert) << bericht.aus;
+    // Der HTML-Bericht sagt es ebenso, oben.
+    const std::string ziel = ordner.unter("maerz.html");
+    argumente[0] = "html";
+    argumente.insert(argumente.end(), {"-o", ziel});
+    ASSERT_EQ(ausfuehren(argumente).rueckgabe, 0);
+    EXPECT_TRUE(enthaelt(dateiLesen(ziel),
+                         "<p class=\"hinweis\">Zeitraum: 01.03.2026 bis "
+                         "31.03.2026 (UTC), Fahrten nach ihrem Abschluss"));
     // Ohne Zeitraum alle 61 Auftraege und keine Zeile dazu.
     const Lauf ganz = ausfuehren({"bericht", "--utc", journal});
     EXPECT_EQ(zahlImBericht(ganz.aus, "angenommen"), 61u) << ganz.aus;

@@ -34,10 +34,10 @@ TEST(Einheiten, UmrechnungUndSchreibweise) {
 
 TEST(Zahlen, GesamtdauerAbHundertStundenInTagen) {
     EXPECT_EQ(gesamtdauerDeutsch(99 * 60 + 59), "99 h 59 min");
-    EXPECT_EQ(gesamtdauerDeutsch(100 * 60), "4 Tage 4 Std.");
-    EXPECT_EQ(gesamtdauerDeutsch(2300 * 60 + 57), "95 Tage 20 Std.");
-    EXPECT_EQ(gesamtdauerDeutsch(-(2300 * 60 + 57)), "-95 Tage 20 Std.");
-    EXPECT_EQ(gesamtdauerDeutsch(24'000 * 60), "1.000 Tage 0 Std.");
+    EXPECT_EQ(gesamtdauerDeutsch(100 * 60), "4 Tage 4 h");
+    EXPECT_EQ(gesamtdauerDeutsch(2300 * 60 + 57), "95 Tage 20 h");
+    EXPECT_EQ(gesamtdauerDeutsch(-(2300 * 60 + 57)), "-95 Tage 20 h");
+    EXPECT_EQ(gesamtdauerDeutsch(24'000 * 60), "1.000 Tage 0 h");
 }
 
 // Zeichen, nicht Bytes.

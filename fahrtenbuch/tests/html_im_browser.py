@@ -286,6 +286,17 @@ def beide_spiele_pruefen(b, bericht):
     pruefe(not ins_leere, f"Verweise ins Leere: {ins_leere}")
     titel = b.js("Array.from(document.querySelectorAll('section h2')).map(h => h.textContent)")
     pruefe(titel == ["Euro Truck Simulator 2", "American Truck Simulator"], f"Abschnitte {titel}")
+    # Ohne Befehl zeigt ATS Meilen und Pfund; das Skript rechnet wie die Tabelle.
+    b.js(HILFEN)
+    for n, (masse, weg) in enumerate((("kg", "km"), ("lb", "mi"))):
+        statisch = b.js(f"zeilen(document.querySelectorAll('[id$=-liste] table')[{n}])")
+        gezeigt = b.js(f"zeilen(liste({n}))")
+        pruefe(gezeigt == statisch[:100], f"{titel[n]}: Skript und Tabelle verschieden:\n"
+               f"{gezeigt[:2]}\n{statisch[:2]}")
+        mit_auftrag = [z for z in gezeigt if z[3] != "\u2013" and z[4] != "\u2013"]
+        pruefe(mit_auftrag and all(z[3].endswith(" " + masse) and z[4].endswith(" " + weg)
+                                   for z in mit_auftrag),
+               f"{titel[n]}: nicht in {masse} und {weg}: {mit_auftrag[:2]}")
 
 
 def pruefen(chromium, fahrtenbuch, beispiel):

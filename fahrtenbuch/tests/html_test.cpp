@@ -6,12 +6,14 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "fahrtenbuch/darstellung/html_fahrten.h"
 #include "fahrtenbuch/darstellung/html_skript.h"
 #include "fahrtenbuch/darstellung/pruefsumme.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/tests/beispiel.h"
+#include "fahrtenbuch/tests/fester_versatz.h"
 
 namespace fuhrlog {
 namespace {
@@ -195,6 +197,42 @@ TEST(HtmlDaten, AlleFahrtenMitNamenZeitenUndZahlen) {
     EXPECT_EQ(fahrten.back()[9], 5);
 }
 
+// Mehr Namen, als die Tabelle anfangs Plaetze hat: nach jedem Wachsen findet jeder Name seine
+// alte Nummer wieder, auch der leere und solche, die sich nur am Ende unterscheiden.
+TEST(HtmlDaten, VieleNamenJeEinmalInDerReihenfolgeIhresAuftretens) {
+    const UtcZone zone;
+    FahrtenDaten daten(zone);
+    std::vector<std::string> erwartet = {""};
+    for (int i = 0; i < 3000; ++i) erwartet.push_back("Ort " + std::to_string(i));
+    std::vector<Fahrt> fahrten;
+    for (std::size_t i = 0; i + 1 < erwartet.size(); ++i) {
+        Fahrt f;
+        f.angenommen = "2026-01-01T00:00:00Z";
+        f.von = erwartet[i + 1];
+        // Ein frueherer Name, also einer, der vor dem letzten Wachsen kam.
+        f.nach = erwartet[i / 2];
+        f.ladung = erwartet[(i * 7) % (i + 2)];
+        daten.aufnehmen(f);
+        fahrten.push_back(f);
+    }
+    std::string block;
+    daten.anhaengen(block, "");
+    const nlohmann::json json = nlohmann::json::parse(block);
+    std::vector<std::string> reihenfolge;
+    std::set<std::string> gesehen;
+    for (const Fahrt& f : fahrten) {
+        for (const std::string* name : {&f.von, &f.nach, &f.ladung}) {
+            if (gesehen.insert(*name).second) reihenfolge.push_back(*name);
+        }
+    }
+    EXPECT_EQ(json["namen"].get<std::vector<std::string>>(), reihenfolge);
+    for (std::size_t i = 0; i < fahrten.size(); ++i) {
+        ASSERT_EQ(json["namen"][json["fahrten"][i][1].get<std::size_t>()], fahrten[i].von) << i;
+        ASSERT_EQ(json["namen"][json["fahrten"][i][2].get<std::size_t>()], fahrten[i].nach) << i;
+        ASSERT_EQ(json["namen"][json["fahrten"][i][3].get<std::size_t>()], fahrten[i].ladung) << i;
+    }
+}
+
 TEST(HtmlDaten, ZahlenKommenGenauUndKurzZurueck) {
     const UtcZone zone;
     FahrtenDaten daten(zone);
@@ -332,6 +370,107 @@ TEST(Html, InhaltOben) {
         const std::string id = html.substr(s + 7, ende - s - 7);
         EXPECT_NE(html.find("id=\"" + id + "\""), std::string::npos) << id;
     }
+}
+
+// Drei Auftraege in ATS, der letzte offen; fast runde Meilen, von Hand umgerechnet.
+std::vector<beispiel::Schritt> dreiInAts() {
+    constexpr std::int64_t t = 1'770'000'000;  // 2026-02-02
+    return {beispiel::auftrag(t, "Reno", "Tucson", "Holz", 10'000, "ats/1.53"),
+            beispiel::ablieferung(t + 3600, 160.9, 120, 500'000, 1),
+            beispiel::auftrag(t + 7200, "Tucson", "Reno", "Stahl", 20'000, "ats/1.53"),
+            beispiel::ablieferung(t + 9000, 804.7, 60, 1'000'000, 1),
+            beispiel::auftrag(t + 10'000, "Reno", "Elko", "Milch", 16'192, "ats/1.53")};
+}
+
+// Im ganzen Abschnitt dieselben Einheiten: Kacheln, Diagramm, Monate, Tabelle der Fahrten, der
+// offene Auftrag und was das Skript umrechnen soll.
+TEST(Html, AtsInMeilenUndPfundMetrischInKmUndKg) {
+    FahrtenDaten daten(kUtc);
+    const Ausgewertet a = auswerten(dreiInAts(), &daten);
+    const struct {
+        bool metrisch;
+        std::vector<std::string> da;
+        std::vector<std::string> nicht;
+    } faelle[] = {
+        // 965,6 km sind 599,996 mi, 15.000 $ darauf 25,0007 $/mi; 160,9 km 99,979 mi, 5.000 $
+        // darauf 50,011 $/mi; 10.000 kg sind 22.046,2 lb, 16.192 kg 35.697,4 lb.
+        {false,
+         {"<span>Strecke</span><b>600,0 mi</b>", "<span>Erlös je mi</span><b>25,00 $/mi</b>",
+          "<td>Holz</td><td>22.046 lb</td><td>100,0 mi</td>",
+          "<td>Stahl</td><td>44.092 lb</td><td>500,0 mi</td>", "Milch, 35.697 lb, angenommen",
+          "<h3>Strecke je Monat in mi</h3>", "<th>Strecke mi</th>", "<th>$/mi</th>",
+          "<td>600,0</td><td>3 h 00 min</td><td>15.000 $</td><td>25,00</td>",
+          "<tr><td>Reno → Tucson</td><td>1</td><td>5.000 $</td><td>100,0</td><td>50,01</td></tr>",
+          "data-einheiten=\"meilen\""},
+         {" km<", " kg<", "Strecke km"}},
+        // 15.000 $ auf 965,6 km sind 15,534 $/km, 5.000 $ auf 160,9 km 31,075 $/km.
+        {true,
+         {"<span>Strecke</span><b>965,6 km</b>", "<span>Erlös je km</span><b>15,53 $/km</b>",
+          "<td>Holz</td><td>10.000 kg</td><td>160,9 km</td>",
+          "<td>Stahl</td><td>20.000 kg</td><td>804,7 km</td>", "Milch, 16.192 kg, angenommen",
+          "<h3>Strecke je Monat in km</h3>", "<th>Strecke km</th>", "<th>$/km</th>",
+          "<tr><td>Reno → Tucson</td><td>1</td><td>5.000 $</td><td>160,9</td><td>31,08</td></tr>"},
+         {" mi<", " lb<", "data-einheiten="}},
+    };
+    for (const auto& fall : faelle) {
+        const std::string html = htmlBericht(
+            {{"ats.jsonl", &a.lesung, &a.zusammenfassung, &a.fahrten, a.fahrten.size(), &daten}},
+            kUtc, {}, {fall.metrisch, ""});
+        for (const std::string& text : fall.da) {
+            EXPECT_NE(html.find(text), std::string::npos) << fall.metrisch << " " << text;
+        }
+        for (const std::string& text : fall.nicht) {
+            EXPECT_EQ(html.find(text), std::string::npos) << fall.metrisch << " " << text;
+        }
+    }
+}
+
+// Die erste Zeile im Koerper der Tabelle nach der Ueberschrift mit dieser id.
+std::string ersteZeile(const std::string& html, std::string_view id) {
+    const std::size_t titel = html.find("<h3 id=\"" + std::string(id) + "\">");
+    if (titel == std::string::npos) return "(fehlt)";
+    const std::size_t anfang = html.find("<tbody>\n<tr>", titel) + 8;
+    return html.substr(anfang, html.find('\n', anfang) - anfang);
+}
+
+// Namen aus dem Fahrtenbuch bleiben Text; Summen je Strecke und Ladung, die Spitzen mit der Zeit
+// in der Zone des Berichts.
+TEST(Html, ErtraegeUndBestenlisten) {
+    constexpr std::int64_t t = 1'770'000'000;  // 2026-02-02 02:40 UTC
+    const std::string linz = "<b>Linz</b>";
+    const Ausgewertet a = auswerten({
+        beispiel::auftrag(t, "Wien", linz, "Milch & Honig", 1000),
+        beispiel::ablieferung(t + 3600, 300, 60, 3'000'000, 0),
+        beispiel::auftrag(t + 7200, "Graz", "Wien", "Holz", 1000),
+        beispiel::ablieferung(t + 10'800, 1000, 60, 2'000'000, 0),
+        beispiel::auftrag(t + 14'400, "Wien", linz, "Holz", 1000),
+        beispiel::ablieferung(t + 18'000, 200, 60, 1'500'000, 0),
+    });
+    const test::FesterVersatz zone(120);
+    const std::string html = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, zone);
+    EXPECT_EQ(html.find(linz), std::string::npos);
+    EXPECT_EQ(ersteZeile(html, "teil1-strecken"),
+              "<tr><td>Wien → &lt;b&gt;Linz&lt;/b&gt;</td><td>2</td><td>45.000 €</td>"
+              "<td>500,0</td><td>90,00</td></tr>");
+    // 35.000 EUR auf 1.200 km.
+    EXPECT_EQ(ersteZeile(html, "teil1-ladungen"),
+              "<tr><td>Holz</td><td>2</td><td>35.000 €</td><td>1.200,0</td><td>29,17</td></tr>");
+    EXPECT_EQ(ersteZeile(html, "teil1-bestbezahlt"),
+              "<tr><td>02.02.2026 05:40</td><td>Wien → &lt;b&gt;Linz&lt;/b&gt;</td>"
+              "<td>Milch &amp; Honig</td><td>30.000 €</td><td>300,0 km</td></tr>");
+    EXPECT_EQ(ersteZeile(html, "teil1-laengste"),
+              "<tr><td>02.02.2026 07:40</td><td>Graz → Wien</td><td>Holz</td><td>20.000 €</td>"
+              "<td>1.000,0 km</td></tr>");
+    for (const char* ziel : {"strecken", "ladungen", "bestbezahlt", "laengste"}) {
+        EXPECT_NE(html.find("<a href=\"#teil1-" + std::string(ziel) + "\">"), std::string::npos)
+            << ziel;
+    }
+    // Der Zeitraum steht oben, maskiert, und nur, wenn einer gilt.
+    const std::string begrenzt = htmlBericht({{"x.jsonl", &a.lesung, &a.zusammenfassung}}, zone, {},
+                                             {false, "Zeitraum: ab 02.02.2026 <x>"});
+    EXPECT_NE(begrenzt.find("<p class=\"hinweis\">Zeitraum: ab 02.02.2026 &lt;x&gt;</p>\n<nav"),
+              std::string::npos);
+    EXPECT_EQ(html.find("Zeitraum:"), std::string::npos);
 }
 
 TEST(Html, FussMitZeitUndFassungKachelMitTagen) {

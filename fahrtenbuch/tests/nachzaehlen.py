@@ -6,15 +6,19 @@ Aufruf: nachzaehlen.py FAHRTENBUCH [--emulator PROGRAMM] DATEI...
 Eigener Weg: die Zeilen mit json gelesen, Monate und Jahre in Europe/Berlin mit zoneinfo,
 Summen exakt als Bruch, die Schreibweise nach den Regeln des Berichts. Verglichen werden die
 Zeilen ohne Rueckgabe auf die Spaltenbreite (Leerraum zusammengefasst). Fuer "ats" zweimal: in
-Meilen und Pfund und mit --metrisch.
+Meilen und Pfund und mit --metrisch. Ebenso der HTML-Bericht: seine Kacheln zu Strecke und Erloes
+je km oder Meile und die Tabellen der Ertraege und Bestenlisten.
 """
 
 import argparse
 import datetime
+import html.parser
 import json
 import os
+import shutil
 import subprocess
 import sys
+import tempfile
 import zoneinfo
 from collections import defaultdict
 from fractions import Fraction
@@ -24,6 +28,7 @@ PFEIL = " \u2192 "
 KM_JE_MEILE = Fraction("1.609344")
 KG_JE_PFUND = Fraction("0.45359237")
 WAEHRUNG = {"eut2": "EUR", "ats": "USD"}
+ZEICHEN = {"eut2": "\u20ac", "ats": "$"}
 PLAETZE = 5
 
 
@@ -54,7 +59,7 @@ def betrag(cents):
 def dauer(minuten):
     stunden = minuten // 60
     if stunden >= 100:
-        return f"{gruppiert(stunden // 24)} Tage {stunden % 24} Std."
+        return f"{gruppiert(stunden // 24)} Tage {stunden % 24} h"
     return f"{gruppiert(stunden)} h {minuten % 60:02d} min"
 
 
@@ -234,6 +239,99 @@ def vergleichen(name, soll, ist):
     return fehler
 
 
+class HtmlLeser(html.parser.HTMLParser):
+    """Kacheln (Name: Wert) und je Ueberschrift h3 die Zeilen der Tabellen darunter."""
+
+    def __init__(self):
+        super().__init__()
+        self.kacheln, self.tabellen = {}, {}
+        self.titel, self.text, self.zeile, self.kachel = None, None, None, None
+
+    def handle_starttag(self, tag, attrs):
+        if tag in ("h3", "td", "span", "b"):
+            self.text = ""
+        elif tag == "tr":
+            self.zeile = []
+
+    def handle_data(self, daten):
+        if self.text is not None:
+            self.text += daten
+
+    def handle_endtag(self, tag):
+        if tag == "h3":
+            self.titel = self.text
+            self.tabellen[self.titel] = []
+        elif tag == "td" and self.zeile is not None:
+            self.zeile.append(self.text)
+        elif tag == "tr" and self.zeile:
+            self.tabellen.setdefault(self.titel, []).append(self.zeile)
+            self.zeile = None
+        elif tag == "span":
+            self.kachel = self.text
+        elif tag == "b" and self.kachel is not None:
+            self.kacheln[self.kachel] = self.text
+            self.kachel = None
+        if tag != "tr":
+            self.text = None
+
+
+def html_erwartet(fahrten, spiel, einheit):
+    """Kacheln und Tabellen, die der HTML-Bericht zeigen muss."""
+    zeichen = ZEICHEN[spiel]
+    _, _, gesamt = zaehlen(fahrten)
+    soll = {"Kacheln": {
+        "Strecke": f"{einheit.weg(gesamt['km'])} {einheit.strecke}",
+        f"Erl\u00f6s je {einheit.strecke}":
+            f"{einheit.satz(gesamt['satz_km'], gesamt['satz_cents'])} {zeichen}/{einheit.strecke}",
+    }}
+    for titel, name in (("Eintr\u00e4glichste Strecken", strecke),
+                        ("Eintr\u00e4glichste Ladungen", lambda f: f["ladung"])):
+        soll[titel] = [
+            [z["name"], str(z["abgeliefert"]), f"{betrag(z['cents'])} {zeichen}",
+             einheit.weg(z["km"]), einheit.satz(z["satz_km"], z["satz_cents"])]
+            for z in ertraege(fahrten, name)]
+    geliefert = [f for f in fahrten if f["mitAuftrag"] and f["ausgang"] == "abgeliefert"]
+    for titel, wert in (("Bestbezahlte Auftr\u00e4ge", lambda f: f["werte"]["erloesCents"]),
+                        ("L\u00e4ngste Auftr\u00e4ge",
+                         lambda f: Fraction(str(f["werte"]["streckeKm"])))):
+        spitze = sorted(geliefert, key=lambda f: (-wert(f), f["zeile"]))[:PLAETZE]
+        soll[titel] = [
+            [ortszeit(f["ende"]).strftime("%d.%m.%Y %H:%M"), strecke(f), f["ladung"],
+             f"{betrag(f['werte']['erloesCents'])} {zeichen}",
+             f"{einheit.weg(Fraction(str(f['werte']['streckeKm'])))} {einheit.strecke}"]
+            for f in spitze]
+    return soll
+
+
+def html_vergleichen(name, soll, leser):
+    fehler = []
+    for kachel, wert in soll["Kacheln"].items():
+        if leser.kacheln.get(kachel) != wert:
+            fehler.append(f"{name}: Kachel {kachel} {leser.kacheln.get(kachel)!r} statt {wert!r}")
+    for titel, zeilen in soll.items():
+        # Der Bericht zeigt mehr Plaetze als das Terminal; verglichen werden die ersten.
+        if titel != "Kacheln" and leser.tabellen.get(titel, [])[:PLAETZE] != zeilen:
+            fehler.append(f"{name}: {titel}\n  soll: {zeilen}\n  ist:  "
+                          f"{leser.tabellen.get(titel)}")
+    return fehler
+
+
+def html_pruefen(befehl, pfad, optionen, umgebung, soll):
+    name = " ".join(["html", os.path.basename(pfad)] + optionen)
+    # Nur Namen im Arbeitsordner: so versteht sie auch ein Programm unter wine.
+    with tempfile.TemporaryDirectory() as arbeit:
+        shutil.copy(pfad, arbeit)
+        lauf = subprocess.run(befehl + ["html", os.path.basename(pfad), "-o", "bericht.html"]
+                              + optionen, cwd=arbeit, env=umgebung, capture_output=True,
+                              check=False)
+        if lauf.returncode != 0:
+            return [f"{name}: Rueckgabe {lauf.returncode}: {lauf.stderr!r}"]
+        leser = HtmlLeser()
+        with open(os.path.join(arbeit, "bericht.html"), encoding="utf-8") as datei:
+            leser.feed(datei.read())
+    return html_vergleichen(name, soll, leser)
+
+
 def main():
     aufruf = argparse.ArgumentParser()
     aufruf.add_argument("fahrtenbuch")
@@ -249,8 +347,9 @@ def main():
         spiel = spiele.pop()
         laeufe = [(spiel == "ats", [])] + ([(False, ["--metrisch"])] if spiel == "ats" else [])
         for meilen, optionen in laeufe:
-            befehl = ([angaben.emulator] if angaben.emulator else []) + [
-                os.path.abspath(angaben.fahrtenbuch), "bericht", os.path.basename(pfad)] + optionen
+            programm = ([angaben.emulator] if angaben.emulator else []) + [
+                os.path.abspath(angaben.fahrtenbuch)]
+            befehl = programm + ["bericht", os.path.basename(pfad)] + optionen
             lauf = subprocess.run(befehl, cwd=os.path.dirname(os.path.abspath(pfad)),
                                   env=umgebung, capture_output=True, check=False)
             if lauf.returncode != 0:
@@ -259,6 +358,8 @@ def main():
             ist = bericht_lesen(lauf.stdout.decode("utf-8"))
             soll = erwartet(fahrten, spiel, Einheit(meilen))
             fehler += vergleichen(" ".join([os.path.basename(pfad)] + optionen), soll, ist)
+            fehler += html_pruefen(programm, pfad, optionen, umgebung,
+                                   html_erwartet(fahrten, spiel, Einheit(meilen)))
     for f in fehler:
         print(f, file=sys.stderr)
     if not fehler:
