@@ -11,7 +11,7 @@ namespace fuhrlog {
 
 namespace {
 
-std::optional<double> kommazahl(const Feldwert& zahl) {
+std::optional<double> kommazahl(const Feldsicht& zahl) {
     double ergebnis = 0;
     switch (zahl.typ) {
         case Feldwert::Typ::ohneVorzeichen:
@@ -30,7 +30,7 @@ std::optional<double> kommazahl(const Feldwert& zahl) {
     return ergebnis;
 }
 
-std::optional<std::int64_t> ganzzahl(const Feldwert& zahl) {
+std::optional<std::int64_t> ganzzahl(const Feldsicht& zahl) {
     if (!zahl.istZahl()) return std::nullopt;
     return ganzzahlAus(zahl);
 }
@@ -52,9 +52,9 @@ Art artBestimmen(std::string_view art) {
 }
 
 // Beim "auftrag" hat durchsehen die Typen schon geprueft: Text oder fehlend (dann leer).
-void textUebernehmen(const Feldwert& text, std::string& ziel) {
+void textUebernehmen(const Feldsicht& text, std::string& ziel) {
     if (text.typ == Feldwert::Typ::text) {
-        ziel = text.text;
+        ziel.assign(text.text);
     } else {
         ziel.clear();
     }
@@ -81,10 +81,11 @@ class Leser {
   public:
     Leser(Lesung& lesung, const FahrtenZiel& ziel) : lesung_(lesung), ziel_(ziel) {}
 
-    void zeile(const GeleseneZeile& gelesen) {
-        const std::string& zeit = gelesen.felder.zeit.text;
-        if (lesung_.ersteZeit.empty()) lesung_.ersteZeit = zeit;
-        const std::string& art = gelesen.kopf.art;
+    // Die Sichten gelten nur waehrend des Aufrufs: was bleibt, wird kopiert.
+    void zeile(const GeseheneZeile& gelesen) {
+        const std::string_view zeit = gelesen.felder.zeit.text;
+        if (lesung_.ersteZeit.empty()) lesung_.ersteZeit.assign(zeit);
+        const std::string_view art = gelesen.kopf.art;
         switch (artBestimmen(art)) {
             case Art::auftrag:
                 auftrag(gelesen, zeit);
@@ -96,8 +97,8 @@ class Leser {
                     &abschluss(gelesen, zeit, artBestimmen(art) == Art::abgeliefert).beendet;
                 break;
             case Art::andere:
-                ++lesung_.andereArten[art];
-                andereZeit_ = zeit;
+                ++lesung_.andereArten[std::string(art)];
+                andereZeit_.assign(zeit);
                 letzteZeit_ = &andereZeit_;
                 break;
         }
@@ -112,15 +113,15 @@ class Leser {
     }
 
   private:
-    void auftrag(const GeleseneZeile& gelesen, const std::string& zeit) {
+    void auftrag(const GeseheneZeile& gelesen, std::string_view zeit) {
         if (istOffen_) {
             offen_.ausgang = Ausgang::ohneAbschluss;
             melden(offen_);
         }
         zuruecksetzen(offen_, true);
         istOffen_ = true;
-        offen_.angenommen = zeit;
-        const Zeilenfelder& felder = gelesen.felder;
+        offen_.angenommen.assign(zeit);
+        const Zeilensicht& felder = gelesen.felder;
         textUebernehmen(felder.von, offen_.von);
         textUebernehmen(felder.nach, offen_.nach);
         textUebernehmen(felder.ladung, offen_.ladung);
@@ -129,16 +130,15 @@ class Leser {
         offen_.auftragZeile = gelesen.zeile;
     }
 
-    const Fahrt& abschluss(const GeleseneZeile& gelesen, const std::string& zeit,
-                           bool abgeliefert) {
+    const Fahrt& abschluss(const GeseheneZeile& gelesen, std::string_view zeit, bool abgeliefert) {
         Fahrt& fahrt = istOffen_ ? offen_ : ohneAuftrag_;
         if (!istOffen_) zuruecksetzen(ohneAuftrag_, false);
         istOffen_ = false;
         fahrt.ausgang = abgeliefert ? Ausgang::abgeliefert : Ausgang::abgebrochen;
-        fahrt.beendet = zeit;
+        fahrt.beendet.assign(zeit);
         fahrt.abschlussZeile = gelesen.zeile;
         if (abgeliefert) {
-            const Zeilenfelder& felder = gelesen.felder;
+            const Zeilensicht& felder = gelesen.felder;
             fahrt.werte.streckeKm = kommazahl(felder.streckeKm);
             fahrt.werte.fahrzeitMinuten = ganzzahl(felder.fahrzeitMinuten);
             fahrt.werte.erloesCents = ganzzahl(felder.erloesCents);
@@ -168,8 +168,8 @@ Lesung fahrtenLesen(const Lesefunktion& lesen, const FahrtenZiel& ziel) {
     Lesung lesung;
     Leser leser(lesung, ziel);
     lesung.brauchbar =
-        stueckweiseDurchsehen(lesen, lesung.durchsicht, lesung.fehler,
-                              [&leser](const GeleseneZeile& zeile) { leser.zeile(zeile); });
+        stueckweiseSichten(lesen, lesung.durchsicht, lesung.fehler,
+                           [&leser](const GeseheneZeile& zeile) { leser.zeile(zeile); });
     leser.beenden();
     lesung.groesse = lesung.durchsicht.gelesen;
     if (lesung.brauchbar) lesung.restBytes = lesung.groesse - lesung.durchsicht.vollstaendigeLaenge;
