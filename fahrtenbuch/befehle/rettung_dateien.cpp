@@ -81,8 +81,10 @@ class Schritte {
         return gelungen;
     }
 
-    // Ein Strom, den ein abgebrochener frueherer Lauf schon herausgeschrieben hat, bleibt.
-    bool stromSchreiben(const std::string& ziel, std::string_view inhalt) {
+    // Ersetzt nie eine andere Datei: was ein abgebrochener frueherer Lauf mit denselben Bytes
+    // hinterliess, bleibt; unter dem Namen der Kopie kann aber auch das Original einer frueheren
+    // Rettung in derselben Sekunde liegen.
+    bool neuOderGleichSchreiben(const std::string& ziel, std::string_view inhalt) {
         if (!p_.gibtEs(ziel)) return neueDateiSchreiben(ziel, inhalt);
         std::FILE* datei = nullptr;
         std::error_code code;
@@ -140,9 +142,9 @@ bool rettungAusfuehren(Plattform& plattform, Dateigriff& sperre, const std::stri
                        std::string_view original, const Rettungsplan& plan,
                        const Rettungsorte& orte, std::string& fehler) {
     Schritte schritte(plattform, fehler);
-    bool gelungen = schritte.neueDateiSchreiben(orte.kopie, original);
+    bool gelungen = schritte.neuOderGleichSchreiben(orte.kopie, original);
     for (std::size_t i = 0; gelungen && i < plan.weitere.size(); ++i) {
-        gelungen = schritte.stromSchreiben(orte.stroeme[i], plan.weitere[i].inhalt);
+        gelungen = schritte.neuOderGleichSchreiben(orte.stroeme[i], plan.weitere[i].inhalt);
     }
     const std::string zwischen = pfad + ".entsteht";
     gelungen = gelungen && schritte.zwischendateiSchreiben(zwischen, plan.amPfad.inhalt);

@@ -10,6 +10,7 @@
 #include "fahrtenbuch/befehle/befehl_retten.h"
 #include "fahrtenbuch/befehle/befehle.h"
 #include "fahrtenbuch/befehle/einlesen.h"
+#include "fahrtenbuch/befehle/rettung_dateien.h"
 #include "fahrtenbuch/tests/rettung_hilfen.h"
 #include "protokoll/pfad_utf8.h"
 #include "tests/hilfen/prozessumgebung.h"
@@ -302,6 +303,17 @@ TEST_F(RettungVerweigert, SchreibschutzDesSystems) {
     EXPECT_TRUE(enthaelt(lauf.fehler, "laesst sich nicht beschreiben")) << lauf.fehler;
     std::filesystem::permissions(pfadAusUtf8(journal), rechte, std::filesystem::perm_options::add);
     unveraendert();
+}
+
+// Ein Original von frueher unter demselben Namen (zwei Rettungen in derselben Sekunde) bleibt.
+TEST_F(RettungVerweigert, VorhandeneKopieBleibt) {
+    const std::string kopie = rettungsorteBestimmen(journal, {}, 1773476130).kopie;
+    dateiSchreiben(kopie, "frueheres Original\n");
+    const Lauf lauf = direkt(systemPlattform(), {true, false}, "", false);
+    EXPECT_EQ(lauf.rueckgabe, 2);
+    EXPECT_TRUE(enthaelt(lauf.fehler, "liegt schon")) << lauf.fehler;
+    EXPECT_EQ(dateiLesen(kopie), "frueheres Original\n");
+    EXPECT_EQ(dateiLesen(journal), beschaedigt);
 }
 
 TEST_F(RettungVerweigert, FehlenderOrdner) {
