@@ -1,7 +1,7 @@
 // Eine ganze Datei, zwei Durchsichten: die schnelle und die von vorher als Massstab. Bei jeder
 // Stueckgroesse, mit und ohne Beobachter, gleichen sich Urteil, Meldung, Zahlen, Stellen,
-// Stromkennung und offener Auftrag, und jeder Beobachter (auch der mit Sichten) sieht Zeile fuer
-// Zeile dasselbe. Das erste
+// Stromkennung und offener Auftrag, und jeder Beobachter (auch der mit Sichten und der nur mit
+// Koepfen) sieht Zeile fuer Zeile dasselbe. Das erste
 // Byte waehlt die Stueckgroesse, so fallen Stueckgrenzen an jede Stelle einer Zeile.
 #include <cstddef>
 #include <cstdint>
@@ -106,5 +106,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         fuhrlog::sichten(inhalt, sicht.durchsicht, sicht.fehler, sichtSammeln(gesichtet), stueck);
     gleich(alt, sicht);
     FUHRLOG_SICHER(gesichtet == vorher);
+
+    // Nur Kopf und Zeit: dasselbe Urteil, und jede Zeile mit Kopf, Zeit, Zeile und Versatz wie
+    // beim Beobachter von vorher (die Zeit wie ihr Feld, leer, wenn es kein Text ist).
+    std::size_t koepfe = 0;
+    Urteil kopf;
+    kopf.brauchbar = fuhrlog::koepfeSehen(
+        inhalt, kopf.durchsicht, kopf.fehler,
+        [&](const fuhrlog::GesehenerKopf& k) {
+            FUHRLOG_SICHER(koepfe < vorher.size());
+            const Gesehen& erwartet = vorher[koepfe++];
+            const fuhrlog::Feldwert& zeit = erwartet.felder.zeit;
+            FUHRLOG_SICHER(k.kopf.sid == erwartet.sid && k.kopf.seq == erwartet.seq &&
+                           k.kopf.art == erwartet.art && k.zeile == erwartet.zeile &&
+                           k.versatz == erwartet.versatz);
+            FUHRLOG_SICHER(k.zeit == (zeit.typ == fuhrlog::Feldwert::Typ::text
+                                          ? std::string_view(zeit.text)
+                                          : std::string_view()));
+        },
+        stueck);
+    gleich(alt, kopf);
+    FUHRLOG_SICHER(koepfe == vorher.size());
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "protokoll/felder_sax.h"
 #include "protokoll/jsontext.h"
 #include "protokoll/meldetext.h"
+#include "protokoll/schreiberwege.h"
 #include "protokoll/stueckleser.h"
 #include "protokoll/zeilenformat.h"
 #include "protokoll/zeilenwege.h"
@@ -47,11 +48,6 @@ bool auftragsText(const Feldwert& feld, std::string_view name, std::string& ziel
     return true;
 }
 
-struct Auftragsfelder {
-    std::string von, nach, ladung, karte;
-    std::int64_t masseKg = 0;
-};
-
 bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::string& grund) {
     if (!auftragsText(felder.von, "von", auftrag.von, grund) ||
         !auftragsText(felder.nach, "nach", auftrag.nach, grund) ||
@@ -69,17 +65,22 @@ bool auftragLesen(const Zeilenfelder& felder, Auftragsfelder& auftrag, std::stri
     return true;
 }
 
-// Wer zusieht: niemand, ein Beobachter mit Feldwerten oder einer mit Sichten. Je einer eine
-// eigene Durchsicht, damit die ohne Beobachter keinen Schritt mehr tut als vorher.
-enum class Zuschauer : std::uint8_t { keiner, felder, sicht };
+// Wer zusieht: niemand, ein Beobachter mit Feldwerten, einer mit Sichten oder einer nur mit Kopf
+// und Zeit. Je einer eine eigene Durchsicht, damit die ohne Beobachter keinen Schritt mehr tut
+// als vorher.
+enum class Zuschauer : std::uint8_t { keiner, felder, sicht, kopf };
 
 template <Zuschauer kZuschauer>
 class Durchseher {
   public:
     // Nur der Beobachter, der zu kZuschauer passt, wird je aufgerufen.
     Durchseher(Durchsicht& ergebnis, std::string& fehler, const ZeilenBeobachter* beobachter,
-               const SichtBeobachter* sicht)
-        : ergebnis_(ergebnis), fehler_(fehler), beobachter_(beobachter), sicht_(sicht) {
+               const SichtBeobachter* sicht, const KopfBeobachter* kopf = nullptr)
+        : ergebnis_(ergebnis),
+          fehler_(fehler),
+          beobachter_(beobachter),
+          sicht_(sicht),
+          kopfBeobachter_(kopf) {
         ergebnis_ = Durchsicht{};
     }
 
@@ -177,6 +178,9 @@ class Durchseher {
         if constexpr (kZuschauer == Zuschauer::sicht)
             return schreiberzeileSehen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
                                        sichtFelder_, entmaskiert_, lf);
+        else if constexpr (kZuschauer == Zuschauer::kopf)
+            return schreiber::zeitPruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                          schnell_, lf, zeit_);
         else if constexpr (kZuschauer == Zuschauer::felder)
             return schreiberzeileLesen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
                                        felder_, kopf_, lf);
@@ -189,6 +193,15 @@ class Durchseher {
         if constexpr (kZuschauer == Zuschauer::sicht) {
             const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
             (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
+        } else if constexpr (kZuschauer == Zuschauer::kopf) {
+            const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
+            std::string_view zeit = zeit_.roh;
+            if (zeit_.maskiert) {
+                entmaskiert_.zeit.clear();
+                schreiber::entmaskieren(zeit_.roh, entmaskiert_.zeit);
+                zeit = entmaskiert_.zeit;
+            }
+            (*kopfBeobachter_)(GesehenerKopf{kopf, zeit, nummer_, anfang});
         } else if constexpr (kZuschauer == Zuschauer::felder) {
             (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         }
@@ -200,6 +213,11 @@ class Durchseher {
             sichtAufFelder();
             const Kopfsicht kopf{kopf_.sid, kopf_.seq, kopf_.art};
             (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
+        } else if constexpr (kZuschauer == Zuschauer::kopf) {
+            const Kopfsicht kopf{kopf_.sid, kopf_.seq, kopf_.art};
+            const std::string_view zeit =
+                felder_.zeit.typ == Feldwert::Typ::text ? std::string_view(felder_.zeit.text) : "";
+            (*kopfBeobachter_)(GesehenerKopf{kopf, zeit, nummer_, anfang});
         } else if constexpr (kZuschauer == Zuschauer::felder) {
             (*beobachter_)(GeleseneZeile{kopf_, felder_, nummer_, anfang});
         }
@@ -350,6 +368,7 @@ class Durchseher {
     // Blick schon angenommen; erst jetzt werden ihre Felder gelesen.
     void offenenAuftragEintragen() {
         ergebnis_.offenerAuftrag.reset();
+        ergebnis_.offeneFelder.reset();
         if (offen_ == Offen::nein) return;
         std::size_t stelle = 0;
         if (offen_ != Offen::gelesen &&
@@ -358,6 +377,7 @@ class Durchseher {
             return;  // nicht erreichbar: der Blick nimmt nur solche Zeilen an
         ergebnis_.offenerAuftrag = auftragsSchluesselBilden(
             auftrag_.von, auftrag_.nach, auftrag_.ladung, auftrag_.masseKg, auftrag_.karte);
+        ergebnis_.offeneFelder = auftrag_;
     }
 
     // nein: kein Auftrag offen; gelesen: seine Felder stehen in auftrag_; imStueck, kopiert:
@@ -368,12 +388,14 @@ class Durchseher {
     std::string& fehler_;
     const ZeilenBeobachter* beobachter_;
     const SichtBeobachter* sicht_;
+    const KopfBeobachter* kopfBeobachter_;
     // Bleiben von Zeile zu Zeile stehen und behalten ihren Speicher.
     Zeilenkopf kopf_;
     Zeilenfelder felder_;
     Zeilensicht sichtFelder_;
     Entmaskiert entmaskiert_;
     Schreiberkopf schnell_;
+    schreiber::Rohtext zeit_{};
     std::string grund_;
     std::string zeile_;
     // Der Anfang bis vor "seq" einer angenommenen Zeile des Schreibers; leer bis dahin.
@@ -447,6 +469,17 @@ bool stueckweiseSichten(const Lesefunktion& lesen, Durchsicht& ergebnis, std::st
     return durchseher.lesen(leser);
 }
 
+bool stueckweiseKoepfeSehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
+                            const KopfBeobachter& beobachter, std::size_t stueck) {
+    stueckweise::Leser leser(lesen, stueck > 0 ? stueck : 1);
+    if (!beobachter) {
+        Durchseher<Zuschauer::keiner> durchseher(ergebnis, fehler, nullptr, nullptr);
+        return durchseher.lesen(leser);
+    }
+    Durchseher<Zuschauer::kopf> durchseher(ergebnis, fehler, nullptr, nullptr, &beobachter);
+    return durchseher.lesen(leser);
+}
+
 namespace {
 
 Lesefunktion ausDemSpeicher(std::string_view inhalt) {
@@ -476,6 +509,12 @@ bool sichten(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
              const SichtBeobachter& beobachter, std::size_t stueck) {
     return stueckweiseSichten(ausDemSpeicher(inhalt), ergebnis, fehler, beobachter,
                               stueckFuer(inhalt, stueck));
+}
+
+bool koepfeSehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+                 const KopfBeobachter& beobachter, std::size_t stueck) {
+    return stueckweiseKoepfeSehen(ausDemSpeicher(inhalt), ergebnis, fehler, beobachter,
+                                  stueckFuer(inhalt, stueck));
 }
 
 bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebnis,

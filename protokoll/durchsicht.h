@@ -15,11 +15,19 @@
 
 namespace fuhrlog {
 
+// Die Felder eines "auftrag", aus denen sein Schluessel entsteht; ein fehlender Text ist leer.
+struct Auftragsfelder {
+    std::string von, nach, ladung, karte;
+    std::int64_t masseKg = 0;
+};
+
 struct Durchsicht {
     // Leer, solange kein Datensatz gelesen wurde.
     std::string stromkennung;
     std::uint64_t letzteNummer = 0;
     std::optional<std::string> offenerAuftrag;
+    // Genau dann gesetzt, wenn offenerAuftrag es ist: woraus er entstand.
+    std::optional<Auftragsfelder> offeneFelder;
     std::size_t datensaetze = 0;
     // Laenge aller vollstaendigen Zeilen samt letztem Zeilenvorschub; dahinter liegt der Rest.
     std::size_t vollstaendigeLaenge = 0;
@@ -65,6 +73,17 @@ struct GeseheneZeile {
 
 using SichtBeobachter = std::function<void(const GeseheneZeile&)>;
 
+// Von einer Zeile nur Kopf und Zeit (leer, wenn "zeit" kein Text ist), als Sichten, die nur
+// waehrend des Aufrufs gelten.
+struct GesehenerKopf {
+    const Kopfsicht& kopf;
+    std::string_view zeit;
+    std::size_t zeile;
+    std::size_t versatz;
+};
+
+using KopfBeobachter = std::function<void(const GesehenerKopf&)>;
+
 // Liest ab versatz hoechstens laenge Bytes nach puffer; gelesen 0 heisst Ende. false: Lesefehler.
 using Lesefunktion = std::function<bool(std::uint64_t versatz, char* puffer, std::size_t laenge,
                                         std::size_t& gelesen)>;
@@ -88,6 +107,12 @@ bool stueckweiseSichten(const Lesefunktion& lesen, Durchsicht& ergebnis, std::st
                         const SichtBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
 bool sichten(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
              const SichtBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
+// Wie stueckweiseSichten fuer einen, der von jeder Zeile nur Kopf und Zeit braucht: die Zeilen
+// des Schreibers kosten dann kaum mehr als ohne Beobachter.
+bool stueckweiseKoepfeSehen(const Lesefunktion& lesen, Durchsicht& ergebnis, std::string& fehler,
+                            const KopfBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
+bool koepfeSehen(std::string_view inhalt, Durchsicht& ergebnis, std::string& fehler,
+                 const KopfBeobachter& beobachter, std::size_t stueck = kStueckGroesse);
 // Eine offene Datei der Plattform, von Anfang an.
 bool dateiDurchsehen(Plattform& plattform, std::FILE* datei, Durchsicht& ergebnis,
                      std::string& fehler, const ZeilenBeobachter& beobachter = {});

@@ -60,7 +60,8 @@ class DateiSenke final : public Senke {
 
 // Ein leerer Ordnerteil ist der aktuelle Ordner.
 void merken(std::vector<std::string>& liste, std::string ordner) {
-    if (ordner.empty()) ordner = ".";
+    // Ein Zeichen statt eines Literals: g++ 12 warnt sonst faelschlich (-Wrestrict).
+    if (ordner.empty()) ordner.assign(1, '.');
     for (const auto& vorhanden : liste) {
         if (vorhanden == ordner) return;
     }

@@ -19,23 +19,6 @@ int hexWert(char zeichen) {
     return zeichen <= '9' ? zeichen - '0' : zeichen - 'a' + 10;
 }
 
-// Nur die Maskierungen, die der Blick zulaesst: \" \\ \t \n \r und \u00XX.
-void entmaskieren(std::string_view roh, std::string& ziel) {
-    for (std::size_t i = 0; i < roh.size(); ++i) {
-        if (roh[i] != '\\') {
-            ziel += roh[i];
-            continue;
-        }
-        const char art = roh[++i];
-        if (art == 'u') {
-            ziel += static_cast<char>(hexWert(roh[i + 3]) * 16 + hexWert(roh[i + 4]));
-            i += 4;
-        } else {
-            ziel += art == 't' ? '\t' : art == 'n' ? '\n' : art == 'r' ? '\r' : art;
-        }
-    }
-}
-
 void textSetzen(Feldwert& feld, std::string_view text) {
     feld.setzen(Feldwert::Typ::text);
     feld.text.assign(text.data(), text.size());
@@ -130,6 +113,23 @@ void felderSetzen(const Schreiberkopf& kopf, const Rohwerte& werte, Felder& feld
 }
 
 }  // namespace
+
+// Nur die Maskierungen, die der Blick zulaesst: \" \\ \t \n \r und \u00XX.
+void schreiber::entmaskieren(std::string_view roh, std::string& ziel) {
+    for (std::size_t i = 0; i < roh.size(); ++i) {
+        if (roh[i] != '\\') {
+            ziel += roh[i];
+            continue;
+        }
+        const char art = roh[++i];
+        if (art == 'u') {
+            ziel += static_cast<char>(hexWert(roh[i + 3]) * 16 + hexWert(roh[i + 4]));
+            i += 4;
+        } else {
+            ziel += art == 't' ? '\t' : art == 'n' ? '\n' : art == 'r' ? '\r' : art;
+        }
+    }
+}
 
 std::string_view artText(Schreiberart art) {
     switch (art) {

@@ -247,16 +247,10 @@ bool artUndNutzdaten(Pruefer<kWerte>& p, Schreiberart& art, Rohwerte& w) {
     return p.wort("abgebrochen\"");
 }
 
-}  // namespace
-
+// Schreibt die Texte nach werte, die Zahlen nur mit kWerte.
 template <bool kWerte>
-bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
-                                    std::string_view bekannterAnfang, Schreiberkopf& kopf,
-                                    const char*& zeilenvorschub, Rohwerte* ausgabe) {
-    // Ohne kWerte gehen die Werte in eine Struktur, die nichts verlaesst: der Compiler laesst
-    // sie fallen, und der Blick kostet so viel wie ohne sie.
-    Rohwerte ungenutzt;
-    Rohwerte& werte = kWerte ? *ausgabe : ungenutzt;
+bool pruefenNach(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                 Schreiberkopf& kopf, const char*& zeilenvorschub, Rohwerte& werte) {
     const auto verfuegbar = static_cast<std::size_t>(ende - anfang);
     // Derselbe Anfang wie die Zeile davor: Fassung und Kennung sind damit schon geprueft.
     const bool bekannt = !bekannterAnfang.empty() && verfuegbar >= bekannterAnfang.size() &&
@@ -277,6 +271,29 @@ bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
           p.wort(",\"art\":\"") && artUndNutzdaten(p, kopf.art, werte) && p.wort("}\n")))
         return false;
     zeilenvorschub = p.stelle() - 1;
+    return true;
+}
+
+}  // namespace
+
+template <bool kWerte>
+bool schreiber::schrittweisePruefen(const char* anfang, const char* ende,
+                                    std::string_view bekannterAnfang, Schreiberkopf& kopf,
+                                    const char*& zeilenvorschub, Rohwerte* ausgabe) {
+    // Ohne kWerte gehen die Werte in eine Struktur, die nichts verlaesst: der Compiler laesst
+    // sie fallen, und der Blick kostet so viel wie ohne sie.
+    Rohwerte ungenutzt;
+    return pruefenNach<kWerte>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub,
+                               kWerte ? *ausgabe : ungenutzt);
+}
+
+bool schreiber::zeitPruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                            Schreiberkopf& kopf, const char*& zeilenvorschub, Rohtext& zeit) {
+    // Nur die Zeit verlaesst die Struktur; der Rest faellt weg wie beim blossen Blick.
+    Rohwerte werte;
+    if (!pruefenNach<false>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, werte))
+        return false;
+    zeit = werte.zeit;
     return true;
 }
 

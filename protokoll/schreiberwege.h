@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "protokoll/jsontext.h"
@@ -100,5 +101,12 @@ struct Rohwerte {
 template <bool kWerte>
 bool schrittweisePruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                          Schreiberkopf& kopf, const char*& zeilenvorschub, Rohwerte* werte);
+
+// Derselbe Blick, der ausser dem Kopf nur die Zeit herausgibt.
+bool zeitPruefen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                 Schreiberkopf& kopf, const char*& zeilenvorschub, Rohtext& zeit);
+
+// Hebt die Maskierungen auf, die der Blick zulaesst; haengt an ziel an.
+void entmaskieren(std::string_view roh, std::string& ziel);
 
 }  // namespace fuhrlog::schreiber

@@ -15,7 +15,11 @@ namespace fuhrlog {
 namespace {
 
 std::string zitiert(const std::string& pfad) {
-    return "\"" + konsolenSicher(pfad) + "\"";
+    // Angehaengt statt "..." + text: g++ 12 warnt sonst faelschlich (-Wrestrict).
+    std::string text(1, '"');
+    text += konsolenSicher(pfad);
+    text += '"';
+    return text;
 }
 
 bool bestaetigt(const Rettungswahl& wahl, const std::string& pfad, std::ostream& aus,

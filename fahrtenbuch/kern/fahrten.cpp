@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fahrtenbuch/kern/fahrt_aus_zeile.h"
 #include "protokoll/auftragsschluessel.h"
 #include "protokoll/zeilenformat.h"
 
@@ -60,6 +61,8 @@ void textUebernehmen(const Feldsicht& text, std::string& ziel) {
     }
 }
 
+}  // namespace
+
 // Wie eine neue Fahrt, aber die Texte behalten ihren Speicher: eine Million Fahrten kosten so
 // keine Million Anforderungen.
 void zuruecksetzen(Fahrt& fahrt, bool mitAuftrag) {
@@ -76,6 +79,20 @@ void zuruecksetzen(Fahrt& fahrt, bool mitAuftrag) {
     fahrt.abschlussZeile = 0;
     fahrt.werte = Ablieferung{};
 }
+
+void auftragUebernehmen(Fahrt& fahrt, const Zeilensicht& felder, std::string_view zeit,
+                        std::size_t zeile) {
+    zuruecksetzen(fahrt, true);
+    fahrt.angenommen.assign(zeit);
+    textUebernehmen(felder.von, fahrt.von);
+    textUebernehmen(felder.nach, fahrt.nach);
+    textUebernehmen(felder.ladung, fahrt.ladung);
+    textUebernehmen(felder.karte, fahrt.karte);
+    fahrt.masseKg = ganzzahlAus(felder.masseKg);
+    fahrt.auftragZeile = zeile;
+}
+
+namespace {
 
 class Leser {
   public:
@@ -118,16 +135,8 @@ class Leser {
             offen_.ausgang = Ausgang::ohneAbschluss;
             melden(offen_);
         }
-        zuruecksetzen(offen_, true);
         istOffen_ = true;
-        offen_.angenommen.assign(zeit);
-        const Zeilensicht& felder = gelesen.felder;
-        textUebernehmen(felder.von, offen_.von);
-        textUebernehmen(felder.nach, offen_.nach);
-        textUebernehmen(felder.ladung, offen_.ladung);
-        textUebernehmen(felder.karte, offen_.karte);
-        offen_.masseKg = ganzzahlAus(felder.masseKg);
-        offen_.auftragZeile = gelesen.zeile;
+        auftragUebernehmen(offen_, gelesen.felder, zeit, gelesen.zeile);
     }
 
     const Fahrt& abschluss(const GeseheneZeile& gelesen, std::string_view zeit, bool abgeliefert) {
@@ -165,6 +174,8 @@ class Leser {
 }  // namespace
 
 Lesung fahrtenLesen(const Lesefunktion& lesen, const FahrtenZiel& ziel) {
+    // Ohne Ziel zaehlen nur Kopf und Zeit jeder Zeile; das spart den Blick auf die Felder.
+    if (!ziel) return koepfeLesen(lesen);
     Lesung lesung;
     Leser leser(lesung, ziel);
     lesung.brauchbar =

@@ -208,6 +208,74 @@ TEST(FahrtenLesen, LetzteZeitIstDieDerLetztenBrauchbarenZeile) {
     }
 }
 
+void gleicheFahrt(const Fahrt& a, const Fahrt& b) {
+    EXPECT_EQ(a.mitAuftrag, b.mitAuftrag);
+    EXPECT_EQ(a.angenommen, b.angenommen);
+    EXPECT_EQ(a.von, b.von);
+    EXPECT_EQ(a.nach, b.nach);
+    EXPECT_EQ(a.ladung, b.ladung);
+    EXPECT_EQ(a.masseKg, b.masseKg);
+    EXPECT_EQ(a.karte, b.karte);
+    EXPECT_EQ(a.auftragZeile, b.auftragZeile);
+    EXPECT_EQ(a.ausgang, b.ausgang);
+    EXPECT_EQ(a.beendet, b.beendet);
+    EXPECT_EQ(a.abschlussZeile, b.abschlussZeile);
+}
+
+void gleicheLesung(const Lesung& a, const Lesung& b) {
+    EXPECT_EQ(a.brauchbar, b.brauchbar);
+    EXPECT_EQ(a.fehler, b.fehler);
+    EXPECT_EQ(a.durchsicht.datensaetze, b.durchsicht.datensaetze);
+    EXPECT_EQ(a.durchsicht.letzteNummer, b.durchsicht.letzteNummer);
+    EXPECT_EQ(a.durchsicht.offenerAuftrag, b.durchsicht.offenerAuftrag);
+    EXPECT_EQ(a.durchsicht.fehlerZeile, b.durchsicht.fehlerZeile);
+    EXPECT_EQ(a.durchsicht.lesefehler, b.durchsicht.lesefehler);
+    EXPECT_EQ(a.groesse, b.groesse);
+    EXPECT_EQ(a.restBytes, b.restBytes);
+    EXPECT_EQ(a.andereArten, b.andereArten);
+    EXPECT_EQ(a.ersteZeit, b.ersteZeit);
+    EXPECT_EQ(a.letzteZeit, b.letzteZeit);
+    ASSERT_EQ(a.offenerAuftrag.has_value(), b.offenerAuftrag.has_value());
+    if (a.offenerAuftrag) gleicheFahrt(*a.offenerAuftrag, *b.offenerAuftrag);
+}
+
+// Ohne Ziel liest fahrtenLesen nur Koepfe und Zeiten und die Zeile des offenen Auftrags noch
+// einmal; die Lesung muss dieselbe sein wie mit allen Feldern.
+TEST(FahrtenLesen, OhneZielDieselbeLesung) {
+    const std::string halb = beispiel::imSpeicher(beispiel::halbesJahr(true));
+    // Der volle Weg: Leerraum, ein fehlender Text, eine Maskierung, die Masse als Bruch.
+    const std::string voll =
+        "{\"v\":1, \"sid\":\"ab\",\"seq\":1,\"zeit\":\"2026-02-03T01:00:00Z\",\"art\":\"auftrag\","
+        "\"von\":\"A\\\"B\",\"masseKg\":7.9}\n";
+    struct Fall {
+        const char* name;
+        std::string inhalt;
+        bool offen;
+    };
+    const Fall faelle[] = {
+        {"halbes Jahr mit Rest", halb + "{\"v\":1,\"sid\":\"5c0e", true},
+        {"offen auf dem vollen Weg", voll, true},
+        {"offen mit Maskierungen in Zeit und Text",
+         "{\"v\":1,\"sid\":\"ab\",\"seq\":1,\"zeit\":\"2026\\t02\",\"art\":\"auftrag\",\"von\":"
+         "\"A\\u0001\",\"nach\":\"B\",\"ladung\":\"C\",\"masseKg\":1,\"karte\":\"k\"}\n",
+         true},
+        {"fremde Arten",
+         auftragZeile(1, "A") + zeile(2, "tanken") + zeile(3, "tanken") + zeile(4, "pause"), true},
+        {"abgelehnt nach offenem Auftrag",
+         auftragZeile(1, "A") + zeile(2, "tanken") + zeile(2, "abgebrochen"), true},
+        {"Abschluss ohne Auftrag",
+         zeile(1, "abgebrochen") + auftragZeile(2, "X") + zeile(3, "abgeliefert"), false},
+        {"leer", "", false},
+    };
+    for (const Fall& fall : faelle) {
+        SCOPED_TRACE(fall.name);
+        Lesung mitFeldern;
+        alleFahrten(fall.inhalt, mitFeldern);
+        EXPECT_EQ(mitFeldern.offenerAuftrag.has_value(), fall.offen);
+        gleicheLesung(fahrtenLesen(fall.inhalt, {}), mitFeldern);
+    }
+}
+
 TEST(FahrtenLesen, LeereUndZerrisseneDateien) {
     Lesung lesung;
     EXPECT_TRUE(alleFahrten("", lesung).empty());
