@@ -156,6 +156,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* daten, std::size_t gro
         FUHRLOG_SICHER(uebernommen == schnell);
     }
 
+    // Die Sichten je Art bleiben ueber alle Eingaben stehen: was eine Zeile davor geschrieben
+    // hat, darf in dieser nicht mehr zu sehen sein.
+    static fuhrlog::Schreibersichten jeArt;
+    fuhrlog::Schreiberkopf kopfJeArt;
+    const char* lfJeArt = nullptr;
+    const fuhrlog::Zeilensicht* sichtJeArt =
+        jeArt.sehen(mitVorschub.data(), mitVorschub.data() + mitVorschub.size(), {}, kopfJeArt,
+                    puffer, lfJeArt);
+    FUHRLOG_SICHER((sichtJeArt != nullptr) == blickAngenommen);
+    if (sichtJeArt != nullptr) {
+        FUHRLOG_SICHER(lfJeArt == lf && kopfJeArt.seq == blick.seq && kopfJeArt.art == blick.art);
+        Zeilenfelder uebernommen = parser;
+        fuhrlog::uebernehmen(*sichtJeArt, uebernommen);
+        FUHRLOG_SICHER(uebernommen == schnell);
+    }
+
     // Dieselbe Zeile in einer Datei, in Stuecken von drei Bytes: der Parser liest im Fluss.
     const std::string inhalt = std::string(zeile) + "\n";
     fuhrlog::Durchsicht ganz;

@@ -175,10 +175,11 @@ class Durchseher {
 
     // Ein Beobachter braucht alle Felder; sie entstehen im selben Blick aus dem Stueck.
     bool schnellAnnehmen(const Leser& leser, const char*& lf) {
-        if constexpr (kZuschauer == Zuschauer::sicht)
-            return schreiberzeileSehen(leser.hier(), leser.stueckEnde(), bekannterAnfang_, schnell_,
-                                       sichtFelder_, entmaskiert_, lf);
-        else if constexpr (kZuschauer == Zuschauer::kopf)
+        if constexpr (kZuschauer == Zuschauer::sicht) {
+            gesehen_ = schreibersichten_.sehen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
+                                               schnell_, entmaskiert_, lf);
+            return gesehen_ != nullptr;
+        } else if constexpr (kZuschauer == Zuschauer::kopf)
             return schreiber::zeitPruefen(leser.hier(), leser.stueckEnde(), bekannterAnfang_,
                                           schnell_, lf, zeit_);
         else if constexpr (kZuschauer == Zuschauer::felder)
@@ -192,7 +193,7 @@ class Durchseher {
     void schnellMelden(std::size_t anfang) {
         if constexpr (kZuschauer == Zuschauer::sicht) {
             const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
-            (*sicht_)(GeseheneZeile{kopf, sichtFelder_, nummer_, anfang});
+            (*sicht_)(GeseheneZeile{kopf, *gesehen_, nummer_, anfang});
         } else if constexpr (kZuschauer == Zuschauer::kopf) {
             const Kopfsicht kopf{schnell_.sid, schnell_.seq, artText(schnell_.art)};
             std::string_view zeit = zeit_.roh;
@@ -393,6 +394,9 @@ class Durchseher {
     Zeilenkopf kopf_;
     Zeilenfelder felder_;
     Zeilensicht sichtFelder_;
+    // Fuer die Zeilen des Schreibers; gesehen_ zeigt auf die Sicht der letzten.
+    Schreibersichten schreibersichten_;
+    const Zeilensicht* gesehen_ = nullptr;
     Entmaskiert entmaskiert_;
     Schreiberkopf schnell_;
     schreiber::Rohtext zeit_{};

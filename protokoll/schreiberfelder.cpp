@@ -166,4 +166,55 @@ bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view 
     return true;
 }
 
+namespace {
+
+// Ein Text einer Zeile des Schreibers in eine Sicht, deren Feld schon ein Text ist.
+void nurTextSetzen(Feldsicht& feld, const Rohtext& text, std::string& puffer) {
+    if (!text.maskiert) {
+        feld.text = text.roh;
+        return;
+    }
+    puffer.clear();
+    schreiber::entmaskieren(text.roh, puffer);
+    feld.text = puffer;
+}
+
+}  // namespace
+
+Schreibersichten::Schreibersichten() {
+    const Rohwerte leer{};
+    for (const Schreiberart art :
+         {Schreiberart::auftrag, Schreiberart::abgeliefert, Schreiberart::abgebrochen}) {
+        Schreiberkopf kopf;
+        kopf.art = art;
+        Entmaskiert ungenutzt;
+        felderSetzen(kopf, leer, sichten_[static_cast<std::size_t>(art)], AlsSicht{ungenutzt});
+    }
+}
+
+const Zeilensicht* Schreibersichten::sehen(const char* anfang, const char* ende,
+                                           std::string_view bekannterAnfang, Schreiberkopf& kopf,
+                                           Entmaskiert& puffer, const char*& zeilenvorschub) {
+    Rohwerte werte;
+    if (!schrittweisePruefen<true>(anfang, ende, bekannterAnfang, kopf, zeilenvorschub, &werte))
+        return nullptr;
+    Zeilensicht& s = sichten_[static_cast<std::size_t>(kopf.art)];
+    s.sid.text = kopf.sid;
+    s.seq.ohneVorzeichen = kopf.seq;
+    nurTextSetzen(s.zeit, werte.zeit, puffer.zeit);
+    if (kopf.art == Schreiberart::auftrag) {
+        nurTextSetzen(s.von, werte.von, puffer.von);
+        nurTextSetzen(s.nach, werte.nach, puffer.nach);
+        nurTextSetzen(s.ladung, werte.ladung, puffer.ladung);
+        zahlSetzen(s.masseKg, werte.masseKg);
+        nurTextSetzen(s.karte, werte.karte, puffer.karte);
+    } else if (kopf.art == Schreiberart::abgeliefert) {
+        s.streckeKm.bruch = werte.streckeKm;
+        zahlSetzen(s.fahrzeitMinuten, werte.fahrzeitMinuten);
+        zahlSetzen(s.erloesCents, werte.erloesCents);
+        s.schadenProzent.bruch = werte.schadenProzent;
+    }
+    return &s;
+}
+
 }  // namespace fuhrlog

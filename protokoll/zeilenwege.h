@@ -55,6 +55,20 @@ struct Entmaskiert {
 bool schreiberzeileSehen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
                          Schreiberkopf& kopf, Zeilensicht& sicht, Entmaskiert& puffer,
                          const char*& zeilenvorschub);
+// Wie schreiberzeileSehen fuer Zeile um Zeile, mit einer Sicht je Art: was bei einer Art immer
+// gleich ist (Fassung, Art, die Felder der anderen Arten leer, die Typen der Texte), steht schon
+// da, geschrieben wird je Zeile nur der Rest. Die Sicht gilt bis zum naechsten Aufruf.
+class Schreibersichten {
+  public:
+    Schreibersichten();
+    // nullptr, wenn schreiberzeileSehen false gaebe.
+    const Zeilensicht* sehen(const char* anfang, const char* ende, std::string_view bekannterAnfang,
+                             Schreiberkopf& kopf, Entmaskiert& puffer, const char*& zeilenvorschub);
+
+  private:
+    Zeilensicht sichten_[3];
+};
+
 // Der Text von "art" fuer eine Art des Schreibers.
 std::string_view artText(Schreiberart art);
 // Die Bytes einer Zeile des Schreibers bis vor "seq", fuer eine Kennung ohne Maskierung, wie
