@@ -130,9 +130,12 @@ class Durchseher {
         return false;
     }
 
+    // Kein Schluessel, aber die Felder des offenen Auftrags: wer nur Koepfe sah, haelt ihn
+    // damit so offen wie der Beobachter mit allen Feldern.
     bool lesefehler(const Leser& leser) {
         ergebnis_.lesefehler = true;
         ergebnis_.gelesen = leser.stelle();
+        if (offenenAuftragLesen()) ergebnis_.offeneFelder = auftrag_;
         return false;
     }
 
@@ -370,15 +373,20 @@ class Durchseher {
     void offenenAuftragEintragen() {
         ergebnis_.offenerAuftrag.reset();
         ergebnis_.offeneFelder.reset();
-        if (offen_ == Offen::nein) return;
-        std::size_t stelle = 0;
-        if (offen_ != Offen::gelesen &&
-            !(zeileLesen(offeneZeile_, felder_, kopf_, grund_, stelle) &&
-              auftragLesen(felder_, auftrag_, grund_)))
-            return;  // nicht erreichbar: der Blick nimmt nur solche Zeilen an
+        if (!offenenAuftragLesen()) return;
         ergebnis_.offenerAuftrag = auftragsSchluesselBilden(
             auftrag_.von, auftrag_.nach, auftrag_.ladung, auftrag_.masseKg, auftrag_.karte);
         ergebnis_.offeneFelder = auftrag_;
+    }
+
+    // true: ein Auftrag ist offen, seine Felder stehen in auftrag_.
+    bool offenenAuftragLesen() {
+        if (offen_ == Offen::nein) return false;
+        std::size_t stelle = 0;
+        // Scheitern kann das nicht: der Blick nimmt nur Zeilen an, die beides bestehen.
+        return offen_ == Offen::gelesen ||
+               (zeileLesen(offeneZeile_, felder_, kopf_, grund_, stelle) &&
+                auftragLesen(felder_, auftrag_, grund_));
     }
 
     // nein: kein Auftrag offen; gelesen: seine Felder stehen in auftrag_; imStueck, kopiert:

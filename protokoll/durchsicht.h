@@ -26,7 +26,8 @@ struct Durchsicht {
     std::string stromkennung;
     std::uint64_t letzteNummer = 0;
     std::optional<std::string> offenerAuftrag;
-    // Genau dann gesetzt, wenn offenerAuftrag es ist: woraus er entstand.
+    // Woraus offenerAuftrag entstand: gesetzt, wenn er es ist, und bei einem Lesefehler auch
+    // ohne ihn, wenn zuletzt ein Auftrag offen war.
     std::optional<Auftragsfelder> offeneFelder;
     std::size_t datensaetze = 0;
     // Laenge aller vollstaendigen Zeilen samt letztem Zeilenvorschub; dahinter liegt der Rest.

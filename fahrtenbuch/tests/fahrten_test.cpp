@@ -265,6 +265,7 @@ TEST(FahrtenLesen, OhneZielDieselbeLesung) {
          auftragZeile(1, "A") + zeile(2, "tanken") + zeile(2, "abgebrochen"), true},
         {"Abschluss ohne Auftrag",
          zeile(1, "abgebrochen") + auftragZeile(2, "X") + zeile(3, "abgeliefert"), false},
+        {"offen mit der groessten Nummer", auftragZeile(18446744073709551615u, "A"), true},
         {"leer", "", false},
     };
     for (const Fall& fall : faelle) {
@@ -273,6 +274,36 @@ TEST(FahrtenLesen, OhneZielDieselbeLesung) {
         alleFahrten(fall.inhalt, mitFeldern);
         EXPECT_EQ(mitFeldern.offenerAuftrag.has_value(), fall.offen);
         gleicheLesung(fahrtenLesen(fall.inhalt, {}), mitFeldern);
+    }
+}
+
+// Scheitert das Lesen, bleibt der Auftrag, den der Leser zuletzt sah, offen: auch ohne Ziel,
+// ob seine Zeile schnell oder voll gelesen war und ob ein Rest folgt.
+TEST(FahrtenLesen, OhneZielDieselbeLesungBeimLesefehler) {
+    const std::string voll =
+        "{\"v\":1, \"sid\":\"ab\",\"seq\":2,\"zeit\":\"2026-02-03T01:00:00Z\",\"art\":\"auftrag\","
+        "\"von\":\"A\\\"B\",\"masseKg\":7.9}\n";
+    const std::string faelle[] = {
+        auftragZeile(1, "A"),
+        zeile(1, "abgebrochen") + voll,
+        auftragZeile(1, "A") + zeile(2, "tanken") + "{\"v\":1,\"si",
+    };
+    for (const std::string& inhalt : faelle) {
+        SCOPED_TRACE(inhalt);
+        // Das erste Lesen liefert alles, das naechste scheitert.
+        const auto lesenMitFehler = [&inhalt] {
+            return Lesefunktion([&inhalt, aufrufe = 0](std::uint64_t versatz, char* puffer,
+                                                       std::size_t laenge,
+                                                       std::size_t& gelesen) mutable {
+                if (++aufrufe > 1) return false;
+                gelesen = inhalt.copy(puffer, laenge, versatz);
+                return true;
+            });
+        };
+        const Lesung mitFeldern = fahrtenLesen(lesenMitFehler(), [](const Fahrt&) {});
+        ASSERT_TRUE(mitFeldern.durchsicht.lesefehler);
+        EXPECT_TRUE(mitFeldern.offenerAuftrag.has_value());
+        gleicheLesung(fahrtenLesen(lesenMitFehler(), {}), mitFeldern);
     }
 }
 
