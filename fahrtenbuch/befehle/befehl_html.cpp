@@ -30,33 +30,20 @@ std::int64_t erstellungszeit() {
 bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
                    std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
     const Zeitzone& zone = einstellungen.zone();
-    // deques: FahrtenDaten halten die Zone, und beide wandern nicht, waehrend ein Band in sie
-    // schreibt und ein weiteres Fahrtenbuch hinzukommt.
+    // deques: FahrtenDaten halten die Zone, und die Arbeiten eines Bands schreiben in sie,
+    // waehrend ein weiteres Fahrtenbuch hinzukommt: die Elemente bleiben, wo sie sind.
     std::deque<LetzteFahrten> letzte;
     std::deque<FahrtenDaten> daten;
-    // Datenblock und letzte Fahrten entstehen je Fahrtenbuch auf dem zweiten Thread eines
-    // Bands, waehrend der erste liest und zaehlt. Nach letzte und daten angelegt, damit jedes
-    // Band vor ihnen endet.
-    std::deque<Fahrtenband> baender;
-    const auto merken = [&](std::size_t index, const Fahrt& fahrt) {
-        while (baender.size() <= index) {
-            // Zeiger statt Index: der erste Thread haengt an die deques an, waehrend ein Band
-            // schreibt; die Elemente bleiben, ihre Verwaltung nicht.
-            LetzteFahrten* l = &letzte.emplace_back(kFahrtenImBericht);
-            FahrtenDaten* d = &daten.emplace_back(zone);
-            baender.emplace_back([l, d](const Fahrt& f) {
-                l->aufnehmen(f);
-                d->aufnehmen(f);
-            });
-        }
-        baender[index].aufnehmen(fahrt);
+    // Datenblock und letzte Fahrten entstehen je auf einem eigenen Thread neben der Statistik.
+    const auto weitere = [&](std::size_t, std::vector<Stapelarbeit>& arbeiten) {
+        LetzteFahrten* l = &letzte.emplace_back(kFahrtenImBericht);
+        FahrtenDaten* d = &daten.emplace_back(zone);
+        arbeiten.push_back(jedeFahrt([l](const Fahrt& f) { l->aufnehmen(f); }));
+        arbeiten.push_back(jedeFahrt([d](const Fahrt& f) { d->aufnehmen(f); }));
     };
     const bool gelesen =
-        auswerten(pfade, zone, auswertungen, merken, fehler, einstellungen.zeitraum);
-    for (Fahrtenband& band : baender) band.beenden();
+        auswerten(pfade, zone, auswertungen, weitere, fehler, einstellungen.zeitraum);
     if (!gelesen) return false;
-    while (letzte.size() < auswertungen.size()) letzte.emplace_back(kFahrtenImBericht);
-    while (daten.size() < auswertungen.size()) daten.emplace_back(zone);
     std::vector<std::vector<Fahrt>> listen;
     for (const LetzteFahrten& l : letzte) listen.push_back(l.neuesteZuerst());
     std::vector<BerichtsTeil> teile;
