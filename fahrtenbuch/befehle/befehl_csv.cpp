@@ -1,19 +1,15 @@
-#include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
 #include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
+#include "fahrtenbuch/befehle/zeilenwerk.h"
 #include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
-#include "fahrtenbuch/kern/tageszone.h"
 
 namespace fuhrlog {
 
@@ -32,74 +28,12 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     return false;
 }
 
-// Die Zeilen der Stapel entstehen reihum auf mehreren Threads, einer allein kaeme mit dem Lesen
-// nicht mit; in die Ablage kommen sie in der Reihenfolge der Stapel.
-class Zeilenwerk {
-  public:
-    Zeilenwerk(const Einstellungen& einstellungen, Zwischenablage& ablage)
-        : einstellungen_(einstellungen), ablage_(ablage) {}
-
-    std::vector<Stapelarbeit> arbeiten() {
-        const std::size_t anzahl = helferZahl();
-        zonen_.reserve(anzahl);
-        texte_.resize(anzahl);
-        std::vector<Stapelarbeit> liste;
-        for (std::size_t i = 0; i < anzahl; ++i) {
-            // Je Thread eine eigene Zone: TagesweiseZone merkt sich ihr Fenster.
-            zonen_.emplace_back(einstellungen_.zone());
-            liste.push_back([this, i, anzahl](const Fahrtenstapel& stapel) {
-                if (stapel.nummer % anzahl == i) zeilenSchreiben(stapel, zonen_[i], texte_[i]);
-            });
-        }
-        return liste;
-    }
-
-  private:
-    static std::size_t helferZahl() {
-        const unsigned kerne = std::thread::hardware_concurrency();
-        return std::clamp<std::size_t>(kerne > 1 ? kerne - 1 : 1, 1, 4);
-    }
-
-    void zeilenSchreiben(const Fahrtenstapel& stapel, const TagesweiseZone& zone,
-                         std::string& text) {
-        text.clear();
-        for (std::size_t i = 0; i < stapel.anzahl; ++i) {
-            if (einstellungen_.tabelle) {
-                tabellenZeileAnhaengen(text, stapel.fahrten[i], zone);
-            } else {
-                csvZeileAnhaengen(text, stapel.fahrten[i]);
-            }
-        }
-        {
-            std::unique_lock<std::mutex> sperre(schloss_);
-            dran_.wait(sperre, [this, &stapel] { return naechster_ == stapel.nummer; });
-        }
-        // Wer dran ist, schreibt allein: die anderen warten auf naechster_.
-        ablage_.puffer() += text;
-        ablage_.ablegen();
-        {
-            std::lock_guard<std::mutex> sperre(schloss_);
-            ++naechster_;
-        }
-        dran_.notify_all();
-    }
-
-    const Einstellungen& einstellungen_;
-    Zwischenablage& ablage_;
-    // Je Thread eine Zone und ein Text.
-    std::vector<TagesweiseZone> zonen_;
-    std::vector<std::string> texte_;
-    std::mutex schloss_;
-    std::condition_variable dran_;
-    std::size_t naechster_ = 0;
-};
-
 // Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik.
 bool zeilenSammeln(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
                    Zwischenablage& ablage, std::vector<Auswertung>& auswertungen,
                    std::ostream& fehler) {
-    Zeilenwerk werk(einstellungen, ablage);
-    Fahrtenband band(werk.arbeiten());
+    Zeilenwerk werk(einstellungen.zone(), einstellungen.tabelle, ablage);
+    Fahrtenband band(werk.arbeiten(Zeilenwerk::helferZahl()));
     const auto zeile = [&](const Fahrt& fahrt) {
         if (einstellungen.zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
     };

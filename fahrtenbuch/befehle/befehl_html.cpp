@@ -3,6 +3,7 @@
 #include <deque>
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
+#include "fahrtenbuch/befehle/datenwerk.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
@@ -34,12 +35,16 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& e
     // waehrend ein weiteres Fahrtenbuch hinzukommt: die Elemente bleiben, wo sie sind.
     std::deque<LetzteFahrten> letzte;
     std::deque<FahrtenDaten> daten;
-    // Datenblock und letzte Fahrten entstehen je auf einem eigenen Thread neben der Statistik.
+    std::deque<Datenwerk> werke;
+    // Die letzten Fahrten entstehen auf einem eigenen Thread neben der Statistik, der Datenblock
+    // auf einigen.
     const auto weitere = [&](std::size_t, std::vector<Stapelarbeit>& arbeiten) {
         LetzteFahrten* l = &letzte.emplace_back(kFahrtenImBericht);
-        FahrtenDaten* d = &daten.emplace_back(zone);
         arbeiten.push_back(jedeFahrt([l](const Fahrt& f) { l->aufnehmen(f); }));
-        arbeiten.push_back(jedeFahrt([d](const Fahrt& f) { d->aufnehmen(f); }));
+        Datenwerk& werk = werke.emplace_back(daten.emplace_back(zone), zone);
+        for (Stapelarbeit& arbeit : werk.arbeiten(Datenwerk::helferZahl())) {
+            arbeiten.push_back(std::move(arbeit));
+        }
     };
     const bool gelesen =
         auswerten(pfade, zone, auswertungen, weitere, fehler, einstellungen.zeitraum);
