@@ -10,7 +10,6 @@
 #include "fahrtenbuch/darstellung/pruefsumme.h"
 #include "fahrtenbuch/darstellung/text.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
-#include "fahrtenbuch/kern/tageszone.h"
 
 namespace fuhrlog {
 
@@ -337,13 +336,10 @@ std::string htmlMaskieren(std::string_view text) {
 bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
                          const Berichtsfuss& fuss, const Berichtsweise& weise,
                          const Schreibziel& schreiben) {
-    // Die Tabelle der neuesten Fahrten nennt Tausende Ortszeiten; die Zone des Rechners rechnet
-    // jede einzeln, hinter 2037 langsam.
-    const TagesweiseZone tageweise(zone);
     std::vector<Teilausgabe> ausgaben(teile.size());
     for (std::size_t i = 0; i < teile.size(); ++i) {
         ausgaben[i].anker = fmt::format("teil{}", i + 1);
-        teilAusgeben(ausgaben[i], teile[i], tageweise, weise.metrisch);
+        teilAusgeben(ausgaben[i], teile[i], zone, weise.metrisch);
     }
     std::string text = kopf();
     if (!weise.zeitraum.empty()) {
