@@ -18,9 +18,8 @@ std::vector<Stapelarbeit> Datenwerk::arbeiten(std::size_t helfer) {
     std::vector<Stapelarbeit> liste;
     for (std::size_t i = 0; i < helfer; ++i) {
         fenster_.emplace_back(zone_);
-        liste.push_back([this, i, helfer](const Fahrtenstapel& fahrten) {
-            if (fahrten.nummer % helfer == i) stapelSchreiben(fahrten, i);
-        });
+        liste.push_back(
+            {[this, i](const Fahrtenstapel& fahrten) { stapelSchreiben(fahrten, i); }, helfer, i});
     }
     return liste;
 }

@@ -24,14 +24,23 @@ struct Fahrtenstapel {
     std::size_t nummer = 0;
 };
 
-using Stapelarbeit = std::function<void(const Fahrtenstapel&)>;
+// Was ein Thread des Bands tut: tun fuer jeden Stapel, oder geteilt mit anderen fuer jeden
+// jeder-ten ab dem ab-ten. Ein Thread wacht nur fuer seine Stapel auf.
+struct Stapelarbeit {
+    std::function<void(const Fahrtenstapel&)> tun;
+    std::size_t jeder = 1;
+    std::size_t ab = 0;
+
+    bool nimmt(std::size_t nummer) const { return nummer % jeder == ab; }
+};
 
 // Eine Arbeit, die jede Fahrt einzeln nimmt.
 Stapelarbeit jedeFahrt(std::function<void(const Fahrt&)> verarbeiten);
 
 class Fahrtenband {
   public:
-    // Jede Arbeit laeuft auf ihrem Thread, bis beenden() zurueckkehrt.
+    // Jede Arbeit laeuft auf ihrem Thread, bis beenden() zurueckkehrt; jeder Stapel muss von
+    // mindestens einer genommen werden.
     explicit Fahrtenband(std::vector<Stapelarbeit> arbeiten);
     explicit Fahrtenband(std::function<void(const Fahrt&)> verarbeiten);
     ~Fahrtenband();
@@ -68,7 +77,8 @@ class Fahrtenband {
     // Stapel, die schon abgegeben sind; der naechste fuellt plaetze_[gefuellt_ % kPlaetze].
     std::size_t gefuellt_ = 0;
     std::mutex schloss_;
-    std::condition_variable neu_;
+    // Je Arbeit: ein Stapel fuer sie ist da.
+    std::vector<std::condition_variable> neu_;
     std::condition_variable frei_;
     bool ende_ = false;
     bool beendet_ = false;

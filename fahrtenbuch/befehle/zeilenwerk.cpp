@@ -23,9 +23,9 @@ std::vector<Stapelarbeit> Zeilenwerk::arbeiten(std::size_t helfer) {
     std::vector<Stapelarbeit> liste;
     for (std::size_t i = 0; i < helfer; ++i) {
         zonen_.emplace_back(zone_);
-        liste.push_back([this, i, helfer](const Fahrtenstapel& stapel) {
-            if (stapel.nummer % helfer == i) zeilenSchreiben(stapel, zonen_[i]);
-        });
+        liste.push_back(
+            {[this, i](const Fahrtenstapel& stapel) { zeilenSchreiben(stapel, zonen_[i]); }, helfer,
+             i});
     }
     return liste;
 }

@@ -44,11 +44,11 @@ TEST(Fahrtenband, JedeArbeitSiehtJedeFahrtInDerReihenfolge) {
     std::vector<std::vector<std::size_t>> stapel(3);
     std::vector<Stapelarbeit> arbeiten;
     for (std::size_t i = 0; i < gesehen.size(); ++i) {
-        arbeiten.push_back([&gesehen, &stapel, i](const Fahrtenstapel& s) {
+        arbeiten.push_back({[&gesehen, &stapel, i](const Fahrtenstapel& s) {
             stapel[i].push_back(s.nummer);
             for (std::size_t j = 0; j < s.anzahl; ++j)
                 gesehen[i].push_back(s.fahrten[j].auftragZeile);
-        });
+        }});
     }
     {
         Fahrtenband band(std::move(arbeiten));
@@ -70,7 +70,7 @@ TEST(Fahrtenband, JedeArbeitSiehtJedeFahrtInDerReihenfolge) {
 
 TEST(Fahrtenband, OhneFahrtenBekommtKeineArbeitEinenStapel) {
     std::size_t aufrufe = 0;
-    Fahrtenband band({[&aufrufe](const Fahrtenstapel&) { ++aufrufe; }});
+    Fahrtenband band({{[&aufrufe](const Fahrtenstapel&) { ++aufrufe; }}});
     band.beenden();
     EXPECT_EQ(aufrufe, 0u);
 }
