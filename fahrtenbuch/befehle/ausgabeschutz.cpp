@@ -102,9 +102,18 @@ bool ausgabeErlaubt(const std::string& pfad, const std::vector<std::string>& ein
 }
 
 bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt, std::ostream& fehler) {
+    return ausgabeSchreiben(
+        pfad, [inhalt](const Stueckziel& schreiben) { return schreiben(inhalt); }, fehler);
+}
+
+bool ausgabeSchreiben(const std::string& pfad,
+                      const std::function<bool(const Stueckziel&)>& erzeugen,
+                      std::ostream& fehler) {
     std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
-    bool geschrieben = datei != nullptr &&
-                       std::fwrite(inhalt.data(), 1, inhalt.size(), datei.get()) == inhalt.size();
+    bool geschrieben =
+        datei != nullptr && erzeugen([&datei](std::string_view stueck) {
+            return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();
+        });
     if (datei) geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
     if (!geschrieben) {
         fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)

@@ -1,6 +1,7 @@
 // Die Ausgabedatei von csv und html und der Bericht ohne Befehl.
 #pragma once
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,5 +20,10 @@ bool ausgabeErlaubt(const std::string& pfad, const std::vector<std::string>& ein
 
 // Schreibt inhalt nach pfad; false mit Meldung in fehler, auch wenn nur das Schliessen scheitert.
 bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt, std::ostream& fehler);
+// Dasselbe fuer einen Inhalt, den erzeugen Stueck fuer Stueck an sein Ziel gibt; erzeugen gibt
+// false zurueck, sobald das Ziel es tut.
+using Stueckziel = std::function<bool(std::string_view)>;
+bool ausgabeSchreiben(const std::string& pfad,
+                      const std::function<bool(const Stueckziel&)>& erzeugen, std::ostream& fehler);
 
 }  // namespace fuhrlog

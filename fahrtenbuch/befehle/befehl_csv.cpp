@@ -6,10 +6,10 @@
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
+#include "fahrtenbuch/befehle/zeilenwerk.h"
 #include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
-#include "fahrtenbuch/kern/tageszone.h"
 
 namespace fuhrlog {
 
@@ -28,20 +28,12 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     return false;
 }
 
-// Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik. Die Zeilen entstehen auf dem
-// zweiten Thread des Fahrtenbands, waehrend dieser weiterliest.
+// Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik.
 bool zeilenSammeln(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
                    Zwischenablage& ablage, std::vector<Auswertung>& auswertungen,
                    std::ostream& fehler) {
-    const TagesweiseZone zone(einstellungen.zone());
-    Fahrtenband band([&](const Fahrt& fahrt) {
-        if (einstellungen.tabelle) {
-            tabellenZeileAnhaengen(ablage.puffer(), fahrt, zone);
-        } else {
-            csvZeileAnhaengen(ablage.puffer(), fahrt);
-        }
-        ablage.ablegen();
-    });
+    Zeilenwerk werk(einstellungen.zone(), einstellungen.tabelle, ablage);
+    Fahrtenband band(werk.arbeiten(Zeilenwerk::helferZahl()));
     const auto zeile = [&](const Fahrt& fahrt) {
         if (einstellungen.zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
     };

@@ -1,8 +1,10 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <utility>
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
+#include "fahrtenbuch/befehle/datenwerk.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
 #include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
@@ -28,59 +30,57 @@ std::int64_t erstellungszeit() {
 }  // namespace
 
 bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler) {
+                   std::vector<Auswertung>& auswertungen, HtmlSeite& seite, std::ostream& fehler) {
     const Zeitzone& zone = einstellungen.zone();
-    // deques: FahrtenDaten halten die Zone, und beide wandern nicht, waehrend ein Band in sie
-    // schreibt und ein weiteres Fahrtenbuch hinzukommt.
-    std::deque<LetzteFahrten> letzte;
-    std::deque<FahrtenDaten> daten;
-    // Datenblock und letzte Fahrten entstehen je Fahrtenbuch auf dem zweiten Thread eines
-    // Bands, waehrend der erste liest und zaehlt. Nach letzte und daten angelegt, damit jedes
-    // Band vor ihnen endet.
-    std::deque<Fahrtenband> baender;
-    const auto merken = [&](std::size_t index, const Fahrt& fahrt) {
-        while (baender.size() <= index) {
-            // Zeiger statt Index: der erste Thread haengt an die deques an, waehrend ein Band
-            // schreibt; die Elemente bleiben, ihre Verwaltung nicht.
-            LetzteFahrten* l = &letzte.emplace_back(kFahrtenImBericht);
-            FahrtenDaten* d = &daten.emplace_back(zone);
-            baender.emplace_back([l, d](const Fahrt& f) {
-                l->aufnehmen(f);
-                d->aufnehmen(f);
-            });
+    // deques: FahrtenDaten halten die Zone, und die Arbeiten eines Bands schreiben in sie,
+    // waehrend ein weiteres Fahrtenbuch hinzukommt: die Elemente bleiben, wo sie sind.
+    std::deque<Datenwerk> werke;
+    // Die letzten Fahrten entstehen auf einem eigenen Thread neben der Statistik, der Datenblock
+    // auf einigen.
+    const auto weitere = [&](std::size_t, std::vector<Stapelarbeit>& arbeiten) {
+        LetzteFahrten* l = &seite.letzte.emplace_back(kFahrtenImBericht);
+        arbeiten.push_back(jedeFahrt([l](const Fahrt& f) { l->aufnehmen(f); }));
+        Datenwerk& werk = werke.emplace_back(seite.daten.emplace_back(zone), zone);
+        for (Stapelarbeit& arbeit : werk.arbeiten(Datenwerk::helferZahl())) {
+            arbeiten.push_back(std::move(arbeit));
         }
-        baender[index].aufnehmen(fahrt);
     };
-    const bool gelesen =
-        auswerten(pfade, zone, auswertungen, merken, fehler, einstellungen.zeitraum);
-    for (Fahrtenband& band : baender) band.beenden();
-    if (!gelesen) return false;
-    while (letzte.size() < auswertungen.size()) letzte.emplace_back(kFahrtenImBericht);
-    while (daten.size() < auswertungen.size()) daten.emplace_back(zone);
-    std::vector<std::vector<Fahrt>> listen;
-    for (const LetzteFahrten& l : letzte) listen.push_back(l.neuesteZuerst());
-    std::vector<BerichtsTeil> teile;
+    if (!auswerten(pfade, zone, auswertungen, weitere, fehler, einstellungen.zeitraum)) {
+        return false;
+    }
+    for (const LetzteFahrten& l : seite.letzte) seite.listen.push_back(l.neuesteZuerst());
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         const Auswertung& a = auswertungen[i];
-        teile.push_back(
-            {a.pfad, &a.lesung, &a.zusammenfassung, &listen[i], letzte[i].gesamt(), &daten[i]});
+        seite.teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung, &seite.listen[i],
+                               seite.letzte[i].gesamt(), &seite.daten[i]});
     }
-    html = htmlBericht(teile, zone, {erstellungszeit(), FUHRLOG_FASSUNG},
-                       {einstellungen.metrisch, zeitraumSatz(einstellungen)});
+    seite.fuss = {erstellungszeit(), FUHRLOG_FASSUNG};
+    seite.weise = {einstellungen.metrisch, zeitraumSatz(einstellungen)};
+    seite.zone = &zone;
     return true;
+}
+
+bool htmlSchreiben(const HtmlSeite& seite, const std::string& pfad, std::ostream& fehler) {
+    return ausgabeSchreiben(
+        pfad,
+        [&seite](const Schreibziel& schreiben) {
+            return htmlBerichtAusgeben(seite.teile, *seite.zone, seite.fuss, seite.weise,
+                                       schreiben);
+        },
+        fehler);
 }
 
 int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausgabe,
                const Einstellungen& einstellungen, std::ostream& fehler) {
     std::vector<std::string> pfade;
     std::vector<Auswertung> auswertungen;
-    std::string html;
+    HtmlSeite seite;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !htmlErstellen(pfade, einstellungen, auswertungen, html, fehler)) {
+        !htmlErstellen(pfade, einstellungen, auswertungen, seite, fehler)) {
         return kNichtLesbar;
     }
     if (!ausgabeErlaubt(ausgabe, pfade, fehler)) return kNichtLesbar;
-    if (!ausgabeSchreiben(ausgabe, html, fehler)) return kNichtGeschrieben;
+    if (!htmlSchreiben(seite, ausgabe, fehler)) return kNichtGeschrieben;
     return ablehnungenMelden(auswertungen, fehler);
 }
 

@@ -119,8 +119,22 @@ bool istUeblichesFahrtenbuch(const std::string& pfad) {
     return false;
 }
 
+namespace {
+
+Fahrtenquelle& ersatzQuelle() {
+    static Fahrtenquelle quelle;
+    return quelle;
+}
+
+}  // namespace
+
+void fahrtenquelleSetzen(Fahrtenquelle quelle) {
+    ersatzQuelle() = std::move(quelle);
+}
+
 Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
                      std::string& grund) {
+    if (ersatzQuelle()) return ersatzQuelle()(pfad, ziel, lesung);
     const Lesestand stand = lesend(
         pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); }, grund);
     if (stand != Lesestand::gelesen) return stand;
@@ -181,23 +195,24 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
 }
 
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
-               std::vector<Auswertung>& auswertungen,
-               const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
+               std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum) {
     for (const std::string& pfad : pfade) {
         Statistik statistik(zone);
-        const std::size_t index = auswertungen.size();
+        std::vector<Stapelarbeit> arbeiten{
+            jedeFahrt([&statistik](const Fahrt& fahrt) { statistik.aufnehmen(fahrt); })};
+        if (weitere) weitere(auswertungen.size(), arbeiten);
+        Fahrtenband band(std::move(arbeiten));
         Auswertung auswertung;
         auswertung.pfad = pfad;
         std::string grund;
         const Lesestand stand = dateiLesen(
             pfad,
             [&](const Fahrt& fahrt) {
-                if (!zeitraum.enthaelt(fahrt)) return;
-                statistik.aufnehmen(fahrt);
-                if (jedeFahrt) jedeFahrt(index, fahrt);
+                if (zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
             },
             auswertung.lesung, grund);
+        band.beenden();
         if (stand != Lesestand::gelesen) {
             lesefehlerMelden(stand, pfad, grund, fehler);
             return false;

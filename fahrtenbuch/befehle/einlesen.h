@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/kern/befund.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
@@ -52,12 +53,22 @@ std::vector<std::string> gefundeneFahrtenbuecher(const std::vector<std::string>&
 bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::string>& pfade,
                       std::ostream& fehler);
 
-// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet). Statistik und
-// jedeFahrt bekommen nur die Fahrten im zeitraum.
+// Haengt fuer das Fahrtenbuch mit diesem index Arbeiten an, die neben der Statistik jede Fahrt
+// bekommen, jede auf ihrem Thread.
+using Beiarbeiten = std::function<void(std::size_t index, std::vector<Stapelarbeit>& arbeiten)>;
+
+// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet). Die Statistik
+// entsteht auf einem eigenen Thread, waehrend gelesen wird. Statistik und weitere bekommen nur
+// die Fahrten im zeitraum; nach der Rueckkehr ist jede Arbeit fertig.
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
-               std::vector<Auswertung>& auswertungen,
-               const std::function<void(std::size_t, const Fahrt&)>& jedeFahrt,
+               std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum = {});
+
+// Ersetzt das Lesen jeder Datei, leer wieder die Dateien: so misst der Benchmark, was die Befehle
+// mit den Fahrten tun, ohne die Kosten des Lesens. Nicht waehrend eines Befehls setzen.
+using Fahrtenquelle =
+    std::function<Lesestand(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung)>;
+void fahrtenquelleSetzen(Fahrtenquelle quelle);
 
 int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
                       std::string_view was = "Bericht");

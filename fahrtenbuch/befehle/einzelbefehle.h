@@ -3,6 +3,7 @@
 // einen davon. Jeder gibt zurueck, was rueckgabe.h nennt.
 #pragma once
 
+#include <deque>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -11,6 +12,8 @@
 #include "fahrtenbuch/befehle/arbeitsplatz.h"
 #include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
+#include "fahrtenbuch/darstellung/html.h"
+#include "fahrtenbuch/darstellung/html_fahrten.h"
 #include "fahrtenbuch/kern/zeit.h"
 #include "fahrtenbuch/kern/zeitraum.h"
 
@@ -65,11 +68,25 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
 int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausgabe,
                const Einstellungen& einstellungen, std::ostream& fehler);
 
-// Liest die Fahrtenbuecher und setzt daraus den HTML-Bericht zusammen; false, wenn eine Datei
-// nicht lesbar ist (schon gemeldet). html und der Lauf ohne Befehl (mit den Voreinstellungen)
-// teilen es.
+// Was der HTML-Bericht aus den Fahrtenbuechern braucht. Die Datenbloecke aller Fahrten bleiben,
+// wo sie beim Lesen entstanden, und gehen beim Schreiben Stueck fuer Stueck in die Datei.
+struct HtmlSeite {
+    std::deque<LetzteFahrten> letzte;
+    std::deque<FahrtenDaten> daten;
+    std::vector<std::vector<Fahrt>> listen;
+    std::vector<BerichtsTeil> teile;
+    Berichtsfuss fuss;
+    Berichtsweise weise;
+    const Zeitzone* zone = nullptr;
+};
+
+// Liest die Fahrtenbuecher fuer den HTML-Bericht; false, wenn eine Datei nicht lesbar ist (schon
+// gemeldet). html und der Lauf ohne Befehl (mit den Voreinstellungen) teilen es. seite zeigt in
+// auswertungen: beide muessen bis zum Schreiben bleiben.
 bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
-                   std::vector<Auswertung>& auswertungen, std::string& html, std::ostream& fehler);
+                   std::vector<Auswertung>& auswertungen, HtmlSeite& seite, std::ostream& fehler);
+// Schreibt den Bericht nach pfad; false mit Meldung in fehler.
+bool htmlSchreiben(const HtmlSeite& seite, const std::string& pfad, std::ostream& fehler);
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht im Browser, das Fenster bleibt
 // offen, bis jemand es gelesen hat. Ohne dateien ueber die ueblichen Fahrtenbuecher, sonst ueber

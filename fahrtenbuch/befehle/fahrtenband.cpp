@@ -1,77 +1,101 @@
 #include "fahrtenbuch/befehle/fahrtenband.h"
 
 #include <system_error>
+#include <utility>
 
 namespace fuhrlog {
 
-Fahrtenband::Fahrtenband(std::function<void(const Fahrt&)> verarbeiten)
-    : verarbeiten_(std::move(verarbeiten)) {
-    fuellend_.fahrten.resize(kStapelgroesse);
-    try {
-        arbeiter_ = std::thread([this] { arbeiten(); });
-    } catch (const std::system_error&) {
-        // Ohne zweiten Thread geht es auch, nur langsamer.
-    }
+Stapelarbeit jedeFahrt(std::function<void(const Fahrt&)> verarbeiten) {
+    return {[verarbeiten = std::move(verarbeiten)](const Fahrtenstapel& stapel) {
+        for (std::size_t i = 0; i < stapel.anzahl; ++i) verarbeiten(stapel.fahrten[i]);
+    }};
 }
+
+Fahrtenband::Fahrtenband(std::vector<Stapelarbeit> arbeiten)
+    : arbeiten_(std::move(arbeiten)), plaetze_(kPlaetze), neu_(arbeiten_.size()) {
+    for (Platz& platz : plaetze_) platz.fahrten.resize(kStapelgroesse);
+    starten();
+}
+
+Fahrtenband::Fahrtenband(std::function<void(const Fahrt&)> verarbeiten)
+    : Fahrtenband(std::vector<Stapelarbeit>{jedeFahrt(std::move(verarbeiten))}) {}
 
 Fahrtenband::~Fahrtenband() {
     beenden();
 }
 
-void Fahrtenband::aufnehmen(const Fahrt& fahrt) {
-    if (!arbeiter_.joinable()) {
-        verarbeiten_(fahrt);
-        return;
-    }
-    // Zuweisen statt neu anlegen: die Texte behalten ihren Speicher ueber alle Stapel.
-    fuellend_.fahrten[fuellend_.anzahl++] = fahrt;
-    if (fuellend_.anzahl == kStapelgroesse) abgeben();
-}
-
-void Fahrtenband::abgeben() {
-    std::unique_lock<std::mutex> sperre(schloss_);
-    signal_.wait(sperre, [this] { return voll_.size() < kUnterwegs; });
-    voll_.push_back(std::move(fuellend_));
-    fuellend_ = Stapel{};
-    if (frei_.empty()) {
-        fuellend_.fahrten.resize(kStapelgroesse);
-    } else {
-        fuellend_.fahrten = std::move(frei_.back());
-        frei_.pop_back();
-    }
-    signal_.notify_all();
-}
-
-void Fahrtenband::arbeiten() {
-    for (;;) {
-        Stapel stapel;
-        {
-            std::unique_lock<std::mutex> sperre(schloss_);
-            signal_.wait(sperre, [this] { return !voll_.empty() || ende_; });
-            if (voll_.empty()) return;
-            stapel = std::move(voll_.front());
-            voll_.pop_front();
-            signal_.notify_all();
+void Fahrtenband::starten() {
+    try {
+        for (std::size_t i = 0; i < arbeiten_.size(); ++i) {
+            threads_.emplace_back([this, i] { arbeiten(i); });
         }
-        for (std::size_t i = 0; i < stapel.anzahl; ++i) verarbeiten_(stapel.fahrten[i]);
-        std::lock_guard<std::mutex> sperre(schloss_);
-        frei_.push_back(std::move(stapel.fahrten));
+    } catch (const std::system_error&) {
+        // Ohne weitere Threads geht es auch, nur langsamer: die schon gestarteten enden gleich.
+        anhalten();
+        ende_ = false;
     }
 }
 
-void Fahrtenband::beenden() {
-    if (beendet_ || !arbeiter_.joinable()) {
-        beendet_ = true;
-        return;
-    }
-    beendet_ = true;
-    if (fuellend_.anzahl > 0) abgeben();
+void Fahrtenband::anhalten() {
     {
         std::lock_guard<std::mutex> sperre(schloss_);
         ende_ = true;
     }
-    signal_.notify_all();
-    arbeiter_.join();
+    for (std::condition_variable& neu : neu_) neu.notify_all();
+    for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
+}
+
+void Fahrtenband::abgeben() {
+    Platz& platz = plaetze_[gefuellt_ % kPlaetze];
+    const std::size_t nummer = gefuellt_;
+    if (threads_.empty()) {
+        for (const Stapelarbeit& arbeit : arbeiten_) {
+            if (arbeit.nimmt(nummer)) arbeit.tun({platz.fahrten.data(), platz.anzahl, nummer});
+        }
+        ++gefuellt_;
+        plaetze_[gefuellt_ % kPlaetze].anzahl = 0;
+        return;
+    }
+    std::size_t nehmende = 0;
+    for (const Stapelarbeit& arbeit : arbeiten_) {
+        if (arbeit.nimmt(nummer)) ++nehmende;
+    }
+    {
+        std::lock_guard<std::mutex> sperre(schloss_);
+        platz.ausstehend = nehmende;
+        ++gefuellt_;
+    }
+    // Nur wer den Stapel nimmt, wacht auf; ausserhalb der Sperre, damit er sie gleich bekommt.
+    for (std::size_t i = 0; i < arbeiten_.size(); ++i) {
+        if (arbeiten_[i].nimmt(nummer)) neu_[i].notify_one();
+    }
+    Platz& naechster = plaetze_[gefuellt_ % kPlaetze];
+    std::unique_lock<std::mutex> sperre(schloss_);
+    frei_.wait(sperre, [&naechster] { return naechster.ausstehend == 0; });
+    naechster.anzahl = 0;
+}
+
+void Fahrtenband::arbeiten(std::size_t welche) {
+    const Stapelarbeit& arbeit = arbeiten_[welche];
+    for (std::size_t nummer = arbeit.ab;; nummer += arbeit.jeder) {
+        {
+            std::unique_lock<std::mutex> sperre(schloss_);
+            neu_[welche].wait(sperre, [this, nummer] { return gefuellt_ > nummer || ende_; });
+            if (gefuellt_ <= nummer) return;
+        }
+        Platz& platz = plaetze_[nummer % kPlaetze];
+        arbeit.tun({platz.fahrten.data(), platz.anzahl, nummer});
+        std::lock_guard<std::mutex> sperre(schloss_);
+        if (--platz.ausstehend == 0) frei_.notify_one();
+    }
+}
+
+void Fahrtenband::beenden() {
+    if (beendet_) return;
+    beendet_ = true;
+    if (plaetze_[gefuellt_ % kPlaetze].anzahl > 0) abgeben();
+    if (!threads_.empty()) anhalten();
 }
 
 }  // namespace fuhrlog

@@ -41,10 +41,10 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
         return kNichtLesbar;
     }
     std::vector<Auswertung> auswertungen;
-    std::string html;
-    if (!htmlErstellen(pfade, Einstellungen{}, auswertungen, html, fehler)) return kNichtLesbar;
+    HtmlSeite seite;
+    if (!htmlErstellen(pfade, Einstellungen{}, auswertungen, seite, fehler)) return kNichtLesbar;
     if (!ausgabeErlaubt(ziel, pfade, fehler)) return kNichtLesbar;
-    if (!ausgabeSchreiben(ziel, html, fehler)) return kNichtGeschrieben;
+    if (!htmlSchreiben(seite, ziel, fehler)) return kNichtGeschrieben;
     for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";
     aus << "Bericht: " << konsolenSicher(ziel) << "\n";
     std::string zeigfehler;

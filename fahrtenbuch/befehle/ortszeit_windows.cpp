@@ -43,19 +43,23 @@ class RechnerZone final : public Zeitzone {
 
   private:
     // Die Regeln liest Windows aus der Registrierung; die Datensaetze eines Jahres folgen
-    // aufeinander, also genuegt das zuletzt gelesene Jahr.
-    const TIME_ZONE_INFORMATION* regelnFuer(int jahr) const {
-        if (jahr != jahr_) {
-            jahr_ = jahr;
-            gelesen_ =
-                ::GetTimeZoneInformationForYear(static_cast<USHORT>(jahr), nullptr, &regeln_);
-        }
-        return gelesen_ ? &regeln_ : nullptr;
-    }
+    // aufeinander, also genuegt das zuletzt gelesene Jahr. Je Thread: Statistik, Datenblock und
+    // CSV-Zeilen fragen die Zone zugleich.
+    struct Jahresregeln {
+        int jahr = -1;
+        bool gelesen = false;
+        TIME_ZONE_INFORMATION regeln{};
+    };
 
-    mutable int jahr_ = -1;
-    mutable bool gelesen_ = false;
-    mutable TIME_ZONE_INFORMATION regeln_{};
+    static const TIME_ZONE_INFORMATION* regelnFuer(int jahr) {
+        thread_local Jahresregeln zuletzt;
+        if (jahr != zuletzt.jahr) {
+            zuletzt.jahr = jahr;
+            zuletzt.gelesen = ::GetTimeZoneInformationForYear(static_cast<USHORT>(jahr), nullptr,
+                                                              &zuletzt.regeln);
+        }
+        return zuletzt.gelesen ? &zuletzt.regeln : nullptr;
+    }
 };
 
 }  // namespace

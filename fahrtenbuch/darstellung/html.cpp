@@ -282,15 +282,18 @@ void fussAnhaengen(std::string& html, const Berichtsfuss& fuss, const Zeitzone& 
         htmlMaskieren(wann), htmlMaskieren(womit));
 }
 
-void einsetzen(std::string& html, Teilausgabe& t) {
+// Der Abschnitt mit seinen Datenbloecken an ihrer Stelle, Stueck fuer Stueck.
+bool einsetzen(const Teilausgabe& t, const Schreibziel& schreiben) {
+    const std::string_view html = t.html;
     std::size_t bis = 0;
     for (const Teilausgabe::Einschub& e : t.einschuebe) {
-        html.append(t.html, bis, e.stelle - bis);
-        e.daten->anhaengen(html, e.waehrung);
+        if (!schreiben(html.substr(bis, e.stelle - bis)) ||
+            !e.daten->ausgeben(e.waehrung, schreiben)) {
+            return false;
+        }
         bis = e.stelle;
     }
-    html.append(t.html, bis);
-    std::string().swap(t.html);
+    return schreiben(html.substr(bis));
 }
 
 }  // namespace
@@ -330,27 +333,43 @@ std::string htmlMaskieren(std::string_view text) {
     return ergebnis;
 }
 
-std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
-                        const Berichtsfuss& fuss, const Berichtsweise& weise) {
+bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                         const Berichtsfuss& fuss, const Berichtsweise& weise,
+                         const Schreibziel& schreiben) {
     std::vector<Teilausgabe> ausgaben(teile.size());
-    std::size_t groesse = 0;
     for (std::size_t i = 0; i < teile.size(); ++i) {
         ausgaben[i].anker = fmt::format("teil{}", i + 1);
         teilAusgeben(ausgaben[i], teile[i], zone, weise.metrisch);
-        groesse += ausgaben[i].html.size();
-        if (teile[i].daten != nullptr) groesse += teile[i].daten->groesse();
     }
-    std::string html = kopf();
-    html.reserve(html.size() + groesse + 65536);
+    std::string text = kopf();
     if (!weise.zeitraum.empty()) {
-        html += fmt::format("<p class=\"hinweis\">{}</p>\n", htmlMaskieren(weise.zeitraum));
+        text += fmt::format("<p class=\"hinweis\">{}</p>\n", htmlMaskieren(weise.zeitraum));
     }
-    inhaltAnhaengen(html, ausgaben);
-    for (Teilausgabe& t : ausgaben) einsetzen(html, t);
-    fussAnhaengen(html, fuss, zone);
-    html += "<script>";
-    html += fahrtenSkript();
-    html += "</script>\n</body>\n</html>\n";
+    inhaltAnhaengen(text, ausgaben);
+    if (!schreiben(text)) return false;
+    for (const Teilausgabe& t : ausgaben) {
+        if (!einsetzen(t, schreiben)) return false;
+    }
+    text.clear();
+    fussAnhaengen(text, fuss, zone);
+    text += "<script>";
+    text += fahrtenSkript();
+    text += "</script>\n</body>\n</html>\n";
+    return schreiben(text);
+}
+
+std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                        const Berichtsfuss& fuss, const Berichtsweise& weise) {
+    std::size_t groesse = 65536;
+    for (const BerichtsTeil& teil : teile) {
+        if (teil.daten != nullptr) groesse += teil.daten->groesse();
+    }
+    std::string html;
+    html.reserve(groesse);
+    htmlBerichtAusgeben(teile, zone, fuss, weise, [&html](std::string_view stueck) {
+        html += stueck;
+        return true;
+    });
     return html;
 }
 

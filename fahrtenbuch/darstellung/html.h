@@ -50,6 +50,11 @@ struct Berichtsweise {
 
 std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
                         const Berichtsfuss& fuss = {}, const Berichtsweise& weise = {});
+// Derselbe Bericht Stueck fuer Stueck an schreiben, die Datenbloecke ohne eine Kopie der ganzen
+// Seite; false, sobald schreiben scheitert.
+bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                         const Berichtsfuss& fuss, const Berichtsweise& weise,
+                         const Schreibziel& schreiben);
 
 // Fuer Text und Attributwerte; Steuerzeichen ausser Tab und Zeilenvorschub werden U+FFFD.
 std::string htmlMaskieren(std::string_view text);

@@ -135,9 +135,9 @@ void jsonTextAnhaengen(std::string& ziel, std::string_view text) {
     ziel += '"';
 }
 
-FahrtenDaten::FahrtenDaten(const Zeitzone& zone) : zone_(zone) {}
+FahrtenDaten::FahrtenDaten(const Zeitzone& zone) : fenster_(zone) {}
 
-void FahrtenDaten::fensterSetzen(std::int64_t sekunden) {
+void FahrtenDaten::Zeitfenster::setzen(std::int64_t sekunden) {
     // Gleich hinter dem Fenster genuegt eine Probe je Woche: Wechsel liegen Monate auseinander,
     // gleicher Versatz an beiden Enden heisst also keiner dazwischen. Die Zone des Rechners
     // rechnet hinter 2037 langsam.
@@ -162,100 +162,124 @@ void FahrtenDaten::fensterSetzen(std::int64_t sekunden) {
     }
 }
 
-char* FahrtenDaten::zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit) {
-    const std::optional<std::int64_t> sekunden = zeitLesen(zeit);
-    if (!sekunden) {
-        // Ein Text beliebiger Laenge passt nicht in den Puffer: was davor steht, geht voraus.
-        zeilen_.append(anfang, ziel);
-        jsonTextAnhaengen(zeilen_, zeit);
-        return anfang;
-    }
-    if (*sekunden < sicherVon_ || *sekunden >= sicherBis_) fensterSetzen(*sekunden);
-    return zahlSchreiben(ziel, abgerundetGeteilt(*sekunden + versatzSekunden_, 60));
-}
-
 namespace {
 
-// FNV-1a: Namen sind kurz, und die Tabelle braucht nur eine gute Streuung der unteren Bits.
-std::uint64_t streuwert(std::string_view text) {
-    std::uint64_t wert = 14695981039346656037ull;
-    for (const char zeichen : text) {
-        wert ^= static_cast<unsigned char>(zeichen);
-        wert *= 1099511628211ull;
+// Schreibt ab ziel in den Puffer, der bei anfang beginnt; zurueck kommt das neue Ende. Eine Zeit
+// anderer Form ist ein Text beliebiger Laenge und passt nicht in den Puffer: was davor steht,
+// geht mit ihr voraus nach block.
+char* zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit, std::string& block,
+                    FahrtenDaten::Zeitfenster& fenster) {
+    const std::optional<std::int64_t> sekunden = zeitLesen(zeit);
+    if (!sekunden) {
+        block.append(anfang, ziel);
+        jsonTextAnhaengen(block, zeit);
+        return anfang;
     }
-    return wert ^ (wert >> 29);
+    return zahlSchreiben(ziel,
+                         abgerundetGeteilt(*sekunden + fenster.versatzSekunden(*sekunden), 60));
 }
 
 }  // namespace
 
-void FahrtenDaten::tabelleVergroessern() {
-    std::vector<std::uint32_t> neu(plaetze_.empty() ? 1024 : plaetze_.size() * 2, 0);
-    const std::size_t maske = neu.size() - 1;
-    for (std::uint32_t nummer = 0; nummer < streuwerte_.size(); ++nummer) {
-        std::size_t i = streuwerte_[nummer] & maske;
-        while (neu[i] != 0) i = (i + 1) & maske;
-        neu[i] = nummer + 1;
-    }
-    plaetze_ = std::move(neu);
-}
-
-std::uint32_t FahrtenDaten::nummerFuer(std::string_view name) {
-    if (2 * (namen_.size() + 1) > plaetze_.size()) tabelleVergroessern();
-    const std::uint64_t wert = streuwert(name);
-    const std::size_t maske = plaetze_.size() - 1;
-    for (std::size_t i = wert & maske;; i = (i + 1) & maske) {
-        const std::uint32_t platz = plaetze_[i];
-        if (platz == 0) {
-            const auto nummer = static_cast<std::uint32_t>(namen_.size());
-            plaetze_[i] = nummer + 1;
-            namen_.emplace_back(name);
-            streuwerte_.push_back(wert);
-            return nummer;
+void FahrtenDaten::zeileSchreiben(std::string& ziel, const Fahrt& fahrt,
+                                  const std::uint32_t* nummern, bool komma, Zeitfenster& fenster) {
+    char puffer[kFahrtPlatz];
+    char* stelle = puffer;
+    if (komma) *stelle++ = ',';
+    *stelle++ = '[';
+    stelle = zeitAnhaengen(puffer, stelle, fahrt.mitAuftrag ? fahrt.angenommen : fahrt.beendet,
+                           ziel, fenster);
+    if (fahrt.mitAuftrag) {
+        for (int i = 0; i < 3; ++i) {
+            *stelle++ = ',';
+            stelle = zahlSchreiben(stelle, nummern[i]);
         }
-        if (streuwerte_[platz - 1] == wert && namen_[platz - 1] == name) return platz - 1;
+        stelle = zahlAnhaengen(stelle, std::optional<std::int64_t>(fahrt.masseKg));
+    } else {
+        constexpr std::string_view leer = ",null,null,null,null";
+        stelle = std::copy(leer.begin(), leer.end(), stelle);
     }
-}
-
-char* FahrtenDaten::nameAnhaengen(char* ziel, std::string_view name) {
-    *ziel++ = ',';
-    return zahlSchreiben(ziel, nummerFuer(name));
+    const Ablieferung& w = fahrt.werte;
+    stelle = zahlAnhaengen(stelle, w.streckeKm);
+    stelle = zahlAnhaengen(stelle, w.fahrzeitMinuten);
+    stelle = zahlAnhaengen(stelle, w.erloesCents);
+    stelle = zahlAnhaengen(stelle, w.schadenProzent);
+    *stelle++ = ',';
+    stelle = zahlSchreiben(stelle, ergebnisNummer(fahrt));
+    *stelle++ = ']';
+    ziel.append(puffer, stelle);
 }
 
 void FahrtenDaten::aufnehmen(const Fahrt& fahrt) {
-    char puffer[kFahrtPlatz];
-    char* ziel = puffer;
-    if (anzahl_ > 0) *ziel++ = ',';
-    ++anzahl_;
-    *ziel++ = '[';
-    ziel = zeitAnhaengen(puffer, ziel, fahrt.mitAuftrag ? fahrt.angenommen : fahrt.beendet);
+    // Die Nummern vergibt der Zaehler in der Reihenfolge des ersten Auftretens, wie die Liste.
+    std::uint32_t nummern[3] = {};
     if (fahrt.mitAuftrag) {
-        ziel = nameAnhaengen(ziel, fahrt.von);
-        ziel = nameAnhaengen(ziel, fahrt.nach);
-        ziel = nameAnhaengen(ziel, fahrt.ladung);
-        ziel = zahlAnhaengen(ziel, std::optional<std::int64_t>(fahrt.masseKg));
-    } else {
-        constexpr std::string_view leer = ",null,null,null,null";
-        ziel = std::copy(leer.begin(), leer.end(), ziel);
+        nummern[0] = static_cast<std::uint32_t>(namen_.zaehlen(fahrt.von).nummer);
+        nummern[1] = static_cast<std::uint32_t>(namen_.zaehlen(fahrt.nach).nummer);
+        nummern[2] = static_cast<std::uint32_t>(namen_.zaehlen(fahrt.ladung).nummer);
     }
-    const Ablieferung& w = fahrt.werte;
-    ziel = zahlAnhaengen(ziel, w.streckeKm);
-    ziel = zahlAnhaengen(ziel, w.fahrzeitMinuten);
-    ziel = zahlAnhaengen(ziel, w.erloesCents);
-    ziel = zahlAnhaengen(ziel, w.schadenProzent);
-    *ziel++ = ',';
-    ziel = zahlSchreiben(ziel, ergebnisNummer(fahrt));
-    *ziel++ = ']';
-    zeilen_.append(puffer, ziel);
+    // Ein Block reicht fuer jede Zeile aus Zahlen; eine Zeit als Text darf ihn vergroessern.
+    std::string& block = aktuellerBlock(kFahrtPlatz);
+    zeileSchreiben(block, fahrt, nummern, anzahl_ > 0, fenster_);
+    ++anzahl_;
+}
+
+void FahrtenDaten::namenSuchen(Stapel& stapel) {
+    stapel.lokal = Namenszaehler();
+    stapel.lokaleNummern.clear();
+    for (std::size_t i = 0; i < stapel.anzahl; ++i) {
+        const Fahrt& fahrt = stapel.fahrten[i];
+        if (!fahrt.mitAuftrag) continue;
+        for (const std::string* name : {&fahrt.von, &fahrt.nach, &fahrt.ladung}) {
+            stapel.lokaleNummern.push_back(
+                static_cast<std::uint32_t>(stapel.lokal.zaehlen(*name).nummer));
+        }
+    }
+}
+
+void FahrtenDaten::nummernVergeben(Stapel& stapel) {
+    // Die Namen des Stapels in der Reihenfolge ihres ersten Auftretens: so kommen neue Namen in
+    // derselben Reihenfolge in den Zaehler wie Fahrt fuer Fahrt.
+    stapel.nummern.clear();
+    for (const std::string& name : stapel.lokal.namen({})) {
+        stapel.nummern.push_back(static_cast<std::uint32_t>(namen_.zaehlen(name).nummer));
+    }
+    stapel.erster = anzahl_ == 0;
+    anzahl_ += stapel.anzahl;
+    stapel.text = &bloecke_.emplace_back();
+}
+
+void FahrtenDaten::zeilenSchreiben(Stapel& stapel, Zeitfenster& fenster) {
+    std::string& text = *stapel.text;
+    text.reserve(stapel.anzahl * 64);
+    const std::uint32_t* lokal = stapel.lokaleNummern.data();
+    for (std::size_t i = 0; i < stapel.anzahl; ++i) {
+        const Fahrt& fahrt = stapel.fahrten[i];
+        std::uint32_t nummern[3] = {};
+        if (fahrt.mitAuftrag) {
+            for (std::uint32_t& nummer : nummern) nummer = stapel.nummern[*lokal++];
+        }
+        zeileSchreiben(text, fahrt, nummern, !(stapel.erster && i == 0), fenster);
+    }
+}
+
+std::string& FahrtenDaten::aktuellerBlock(std::size_t platz) {
+    if (bloecke_.empty() || bloecke_.back().size() + platz > kBlockgroesse) {
+        bloecke_.emplace_back().reserve(kBlockgroesse);
+    }
+    return bloecke_.back();
 }
 
 std::size_t FahrtenDaten::groesse() const {
     std::size_t namen = 0;
-    for (const std::string& name : namen_) namen += name.size() + 3;
-    return zeilen_.size() + namen + 256;
+    for (const std::string& name : namen_.namen({})) namen += name.size() + 3;
+    std::size_t zeilen = 0;
+    for (const std::string& block : bloecke_) zeilen += block.size();
+    return zeilen + namen + 256;
 }
 
-void FahrtenDaten::anhaengen(std::string& ziel, std::string_view waehrung) const {
-    ziel += "{\"waehrung\":";
+std::string FahrtenDaten::kopf(std::string_view waehrung) const {
+    std::string ziel = "{\"waehrung\":";
     jsonTextAnhaengen(ziel, waehrung);
     ziel += ",\"ergebnisse\":[";
     const Ausgang ausgaenge[] = {Ausgang::abgeliefert, Ausgang::abgebrochen, Ausgang::offen,
@@ -265,13 +289,28 @@ void FahrtenDaten::anhaengen(std::string& ziel, std::string_view waehrung) const
         jsonTextAnhaengen(ziel, ausgangText(ausgang));
     }
     ziel += "],\"namen\":[";
-    for (std::size_t i = 0; i < namen_.size(); ++i) {
+    const std::vector<std::string> namen = namen_.namen({});
+    for (std::size_t i = 0; i < namen.size(); ++i) {
         if (i > 0) kommaAnhaengen(ziel);
-        jsonTextAnhaengen(ziel, namen_[i]);
+        jsonTextAnhaengen(ziel, namen[i]);
     }
     ziel += "],\"fahrten\":[";
-    ziel += zeilen_;
-    ziel += "]}";
+    return ziel;
+}
+
+bool FahrtenDaten::ausgeben(std::string_view waehrung, const Schreibziel& schreiben) const {
+    if (!schreiben(kopf(waehrung))) return false;
+    for (const std::string& block : bloecke_) {
+        if (!schreiben(block)) return false;
+    }
+    return schreiben("]}");
+}
+
+void FahrtenDaten::anhaengen(std::string& ziel, std::string_view waehrung) const {
+    ausgeben(waehrung, [&ziel](std::string_view stueck) {
+        ziel += stueck;
+        return true;
+    });
 }
 
 }  // namespace fuhrlog

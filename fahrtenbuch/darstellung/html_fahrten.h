@@ -5,23 +5,69 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/kern/namenszaehler.h"
 #include "fahrtenbuch/kern/zeit.h"
 
 namespace fuhrlog {
 
+// Nimmt ein Stueck einer Ausgabe; false, wenn das Schreiben scheitert.
+using Schreibziel = std::function<bool(std::string_view)>;
+
 class FahrtenDaten {
   public:
+    // Der Versatz der Zone fuer Zeiten, die meist nah beieinander liegen: die Zone fragt nur
+    // einmal je Tag oder Woche. Je Thread eines.
+    class Zeitfenster {
+      public:
+        // zone muss das Fenster ueberleben.
+        explicit Zeitfenster(const Zeitzone& zone) : zone_(zone) {}
+        std::int64_t versatzSekunden(std::int64_t sekunden) {
+            if (sekunden < sicherVon_ || sekunden >= sicherBis_) setzen(sekunden);
+            return versatzSekunden_;
+        }
+
+      private:
+        void setzen(std::int64_t sekunden);
+
+        const Zeitzone& zone_;
+        // Zwischen sicherVon_ und sicherBis_ (UTC) gilt versatzSekunden_.
+        std::int64_t sicherVon_ = 0;
+        std::int64_t sicherBis_ = 0;
+        std::int64_t versatzSekunden_ = 0;
+    };
+
+    // Ein Stapel Fahrten auf dem Weg durch mehrere Threads: namenSuchen und zeilenSchreiben auf
+    // jedem, dazwischen nummernVergeben, einer zur Zeit und in der Reihenfolge der Stapel. So
+    // bekommen die Namen dieselben Nummern wie mit aufnehmen, Fahrt fuer Fahrt.
+    struct Stapel {
+        const Fahrt* fahrten = nullptr;
+        std::size_t anzahl = 0;
+        // Je Fahrt mit Auftrag die Nummern von Von, Nach und Ladung im Stapel.
+        Namenszaehler lokal;
+        std::vector<std::uint32_t> lokaleNummern;
+        // Je Nummer im Stapel die im ganzen Block.
+        std::vector<std::uint32_t> nummern;
+        std::string* text = nullptr;
+        bool erster = false;
+    };
+
     // zone muss die Daten ueberleben.
     explicit FahrtenDaten(const Zeitzone& zone);
 
-    // In der Reihenfolge, in der fahrtenLesen sie meldet.
+    // In der Reihenfolge, in der fahrtenLesen sie meldet. Nicht mit Stapeln mischen.
     void aufnehmen(const Fahrt& fahrt);
     std::size_t anzahl() const { return anzahl_; }
+
+    static void namenSuchen(Stapel& stapel);
+    void nummernVergeben(Stapel& stapel);
+    static void zeilenSchreiben(Stapel& stapel, Zeitfenster& fenster);
 
     // {"waehrung":..,"ergebnisse":[..],"namen":[..],"fahrten":[[..],..]}; eine Fahrt ist
     // [Zeit, Von, Nach, Ladung, Masse kg, Strecke km, Fahrzeit min, Erloes Cent, Schaden %,
@@ -29,29 +75,27 @@ class FahrtenDaten {
     // bei einer Zeit anderer Form; Namen sind Nummern in "namen", null steht fuer fehlt. Das
     // Ergebnis ist der Index in "ergebnisse", plus 4 ohne Auftrag davor.
     void anhaengen(std::string& ziel, std::string_view waehrung) const;
+    // Dasselbe Stueck fuer Stueck, ohne den grossen Block noch einmal zu kopieren; false, sobald
+    // schreiben scheitert.
+    bool ausgeben(std::string_view waehrung, const Schreibziel& schreiben) const;
     // Ungefaehr so viele Bytes haengt anhaengen an.
     std::size_t groesse() const;
 
   private:
-    // Die Nummer in namen_, ein neuer Name bekommt die naechste.
-    std::uint32_t nummerFuer(std::string_view name);
-    void tabelleVergroessern();
-    // Schreiben ab ziel in den Puffer, der bei anfang beginnt; zurueck kommt das neue Ende.
-    char* nameAnhaengen(char* ziel, std::string_view name);
-    char* zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit);
-    void fensterSetzen(std::int64_t sekunden);
+    // Der Block, an den die naechsten platz Bytes kommen: Bloecke fester Groesse statt eines
+    // wachsenden Texts, so wird beim Wachsen nichts umkopiert.
+    std::string& aktuellerBlock(std::size_t platz);
+    std::string kopf(std::string_view waehrung) const;
+    // Eine Fahrt an ziel; nummern: Von, Nach, Ladung, nur mit Auftrag gelesen.
+    static void zeileSchreiben(std::string& ziel, const Fahrt& fahrt, const std::uint32_t* nummern,
+                               bool komma, Zeitfenster& fenster);
 
-    const Zeitzone& zone_;
-    std::string zeilen_;
-    std::vector<std::string> namen_;
-    // Offene Adressierung: je Platz die Nummer plus 1, 0 ist frei; streuwerte_ je Nummer.
-    std::vector<std::uint32_t> plaetze_;
-    std::vector<std::uint64_t> streuwerte_;
+    static constexpr std::size_t kBlockgroesse = std::size_t{1} << 20;
+    // deque: ein Stapel schreibt in seinen Block, waehrend der naechste dazukommt.
+    std::deque<std::string> bloecke_;
+    Namenszaehler namen_;
     std::size_t anzahl_ = 0;
-    // Zwischen sicherVon_ und sicherBis_ (UTC) gilt versatz_: die Zone fragt nur einmal je Tag.
-    std::int64_t sicherVon_ = 0;
-    std::int64_t sicherBis_ = 0;
-    std::int64_t versatzSekunden_ = 0;
+    Zeitfenster fenster_;
 };
 
 // text als JSON-Zeichenkette in Anfuehrungszeichen, so maskiert, dass sie auch in einem
