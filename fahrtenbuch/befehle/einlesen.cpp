@@ -119,22 +119,8 @@ bool istUeblichesFahrtenbuch(const std::string& pfad) {
     return false;
 }
 
-namespace {
-
-Fahrtenquelle& ersatzQuelle() {
-    static Fahrtenquelle quelle;
-    return quelle;
-}
-
-}  // namespace
-
-void fahrtenquelleSetzen(Fahrtenquelle quelle) {
-    ersatzQuelle() = std::move(quelle);
-}
-
 Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
                      std::string& grund) {
-    if (ersatzQuelle()) return ersatzQuelle()(pfad, ziel, lesung);
     const Lesestand stand = lesend(
         pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); }, grund);
     if (stand != Lesestand::gelesen) return stand;

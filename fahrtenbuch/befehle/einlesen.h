@@ -64,12 +64,6 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum = {});
 
-// Ersetzt das Lesen jeder Datei, leer wieder die Dateien: so misst der Benchmark, was die Befehle
-// mit den Fahrten tun, ohne die Kosten des Lesens. Nicht waehrend eines Befehls setzen.
-using Fahrtenquelle =
-    std::function<Lesestand(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung)>;
-void fahrtenquelleSetzen(Fahrtenquelle quelle);
-
 int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
                       std::string_view was = "Bericht");
 

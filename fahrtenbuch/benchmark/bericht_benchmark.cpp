@@ -1,13 +1,10 @@
 // Die Befehle von fahrtenbuch gegen Protokoll::oeffnen auf derselben Datei mit 1.000.000
 // Datensaetzen aus dem Schreiber des Plug-ins. Ziel: jeder Befehl kostet hoechstens das 1,3-fache
 // des Oeffnens. Am Ende eine Tabelle mit den Verhaeltnissen; Rueckgabe 1, wenn ein Ziel verfehlt
-// ist. Dazu jeder Befehl "ohne Lesen": dieselben Fahrten kommen vorbereitet aus dem Speicher, so
-// steht da, was der Befehl selbst kostet (Arbeit neben dem Lesen und danach). Die Zone ist die des
-// Rechners (skripte/leistung.sh setzt TZ=Europe/Berlin).
+// ist. Die Zone ist die des Rechners (skripte/leistung.sh setzt TZ=Europe/Berlin).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -17,7 +14,6 @@
 #include <vector>
 
 #include "fahrtenbuch/befehle/befehle.h"
-#include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "protokoll/protokoll.h"
 
@@ -28,9 +24,6 @@ constexpr const char* kOeffnen = "Protokoll_oeffnen";
 
 std::string gPfad;
 std::string gHtml;
-// Die Fahrten der Datei, einmal gelesen, fuer die Laeufe ohne Lesen.
-std::vector<fuhrlog::Fahrt> gFahrten;
-fuhrlog::Lesung gLesung;
 
 void oeffnen(benchmark::State& zustand) {
     for (auto _ : zustand) {
@@ -75,17 +68,6 @@ void befehl(benchmark::State& zustand, std::vector<std::string> argumente) {
     }
 }
 
-void ohneLesen(benchmark::State& zustand, std::vector<std::string> argumente) {
-    fuhrlog::fahrtenquelleSetzen(
-        [](const std::string&, const fuhrlog::FahrtenZiel& ziel, fuhrlog::Lesung& lesung) {
-            lesung = gLesung;
-            for (const fuhrlog::Fahrt& fahrt : gFahrten) ziel(fahrt);
-            return fuhrlog::Lesestand::gelesen;
-        });
-    befehl(zustand, std::move(argumente));
-    fuhrlog::fahrtenquelleSetzen({});
-}
-
 // Haelt die Minima fest, um daraus die Tabelle der Verhaeltnisse zu machen.
 class Sammler final : public benchmark::ConsoleReporter {
   public:
@@ -123,9 +105,8 @@ void anmelden(const std::string& name, void (*lauf)(benchmark::State&)) {
         ->ReportAggregatesOnly(true);
 }
 
-void anmelden(const std::string& name, const std::vector<std::string>& argumente,
-              bool mitLesen = true) {
-    benchmark::RegisterBenchmark(name.c_str(), mitLesen ? befehl : ohneLesen, argumente)
+void anmelden(const std::string& name, const std::vector<std::string>& argumente) {
+    benchmark::RegisterBenchmark(name.c_str(), befehl, argumente)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(kWiederholungen)
         ->ComputeStatistics("min", kleinste)
@@ -137,37 +118,31 @@ struct Zeile {
     std::string aufruf;
 };
 
-constexpr const char* kOhneLesen = "_ohne_lesen";
-
-// Eine Zeile je Befehl: Minima, Verhaeltnis der Minima, Verhaeltnis der Mediane und das Ziel;
-// daneben das Minimum ohne Lesen.
+// Eine Zeile je Befehl: Minima, Verhaeltnis der Minima, Verhaeltnis der Mediane und das Ziel.
 bool tabelleDrucken(const Sammler& sammler, const std::vector<Zeile>& zeilen) {
     const auto oeffnenMin = sammler.minima.find(kOeffnen);
     const auto oeffnenMed = sammler.mediane.find(kOeffnen);
     if (oeffnenMin == sammler.minima.end() || oeffnenMed == sammler.mediane.end()) return false;
     std::printf(
         "\n| Befehl (10^6 Datensaetze) | Minimum | Oeffnen (Minimum) | Verhaeltnis "
-        "der Minima | der Mediane | Ziel <= %.1f | ohne Lesen (Minimum) |\n"
-        "|---|---:|---:|---:|---:|---|---:|\n",
+        "der Minima | der Mediane | Ziel <= %.1f |\n"
+        "|---|---:|---:|---:|---:|---|\n",
         kZiel);
     bool alle = true;
     for (const Zeile& zeile : zeilen) {
         const auto min = sammler.minima.find(zeile.name);
         const auto med = sammler.mediane.find(zeile.name);
         if (min == sammler.minima.end() || med == sammler.mediane.end()) {
-            std::printf("| `%s` | nicht gemessen | | | | verfehlt | |\n", zeile.aufruf.c_str());
+            std::printf("| `%s` | nicht gemessen | | | | verfehlt |\n", zeile.aufruf.c_str());
             alle = false;
             continue;
         }
         const double verhaeltnis = min->second / oeffnenMin->second;
         const bool erfuellt = verhaeltnis <= kZiel;
         alle = alle && erfuellt;
-        const auto ohne = sammler.minima.find(zeile.name + kOhneLesen);
-        const std::string ohneText =
-            ohne == sammler.minima.end() ? "" : std::to_string(std::lround(ohne->second)) + " ms";
-        std::printf("| `%s` | %.0f ms | %.0f ms | %.2f | %.2f | %s | %s |\n", zeile.aufruf.c_str(),
+        std::printf("| `%s` | %.0f ms | %.0f ms | %.2f | %.2f | %s |\n", zeile.aufruf.c_str(),
                     min->second, oeffnenMin->second, verhaeltnis, med->second / oeffnenMed->second,
-                    erfuellt ? "erfuellt" : "VERFEHLT", ohneText.c_str());
+                    erfuellt ? "erfuellt" : "VERFEHLT");
     }
     return alle;
 }
@@ -193,8 +168,6 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::fclose(datei);
-        gLesung = fuhrlog::fahrtenLesen(
-            inhalt, [](const fuhrlog::Fahrt& fahrt) { gFahrten.push_back(fahrt); });
         std::printf("Datei: %s, %zu Bytes, 1000000 Datensaetze\n", gPfad.c_str(), inhalt.size());
     }
     const std::vector<Zeile> zeilen = {
@@ -210,12 +183,6 @@ int main(int argc, char** argv) {
     anmelden("fahrtenbuch_csv", {"csv", gPfad});
     anmelden("fahrtenbuch_csv_tabelle", {"csv", "--tabelle", gPfad});
     anmelden("fahrtenbuch_html", {"html", gPfad, "-o", gHtml});
-    // pruefen tut ohne Lesen nichts.
-    anmelden(std::string("fahrtenbuch_bericht") + kOhneLesen, {"bericht", gPfad}, false);
-    anmelden(std::string("fahrtenbuch_csv") + kOhneLesen, {"csv", gPfad}, false);
-    anmelden(std::string("fahrtenbuch_csv_tabelle") + kOhneLesen, {"csv", "--tabelle", gPfad},
-             false);
-    anmelden(std::string("fahrtenbuch_html") + kOhneLesen, {"html", gPfad, "-o", gHtml}, false);
     Sammler sammler;
     benchmark::RunSpecifiedBenchmarks(&sammler);
     benchmark::Shutdown();
