@@ -1,5 +1,4 @@
-// Was beide Wege des Lesens teilen, und das Lesen nur der Koepfe, wenn niemand die Fahrten
-// braucht. Nur fuer fahrtenbuch/kern.
+// Was beide Wege des Lesens teilen: die Fahrt eines Auftrags. Nur fuer fahrtenbuch/kern.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +13,5 @@ void zuruecksetzen(Fahrt& fahrt, bool mitAuftrag);
 // Die Fahrt eines "auftrag": Zeit, Texte (fehlt einer, bleibt er leer), Masse und Zeile.
 void auftragUebernehmen(Fahrt& fahrt, const Zeilensicht& felder, std::string_view zeit,
                         std::size_t zeile);
-
-// Dieselbe Lesung wie fahrtenLesen ohne Ziel, nur aus Kopf und Zeit jeder Zeile: die Felder
-// des offenen Auftrags kennt die Durchsicht.
-Lesung koepfeLesen(const Lesefunktion& lesen);
 
 }  // namespace fuhrlog

@@ -1,3 +1,5 @@
+#include "fahrtenbuch/kern/koepfe.h"
+
 #include <cstddef>
 #include <string>
 
