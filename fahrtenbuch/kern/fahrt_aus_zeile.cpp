@@ -34,9 +34,15 @@ void zuruecksetzen(Fahrt& fahrt, bool mitAuftrag) {
     fahrt.werte = Ablieferung{};
 }
 
+// Jedes Feld genau einmal, wie nach zuruecksetzen: die Texte des Auftrags werden ohnehin gleich
+// ueberschrieben.
 void auftragUebernehmen(Fahrt& fahrt, const Zeilensicht& felder, std::string_view zeit,
                         std::size_t zeile) {
-    zuruecksetzen(fahrt, true);
+    fahrt.mitAuftrag = true;
+    fahrt.ausgang = Ausgang::offen;
+    fahrt.beendet.clear();
+    fahrt.abschlussZeile = 0;
+    fahrt.werte = Ablieferung{};
     fahrt.angenommen.assign(zeit);
     textUebernehmen(felder.von, fahrt.von);
     textUebernehmen(felder.nach, fahrt.nach);
