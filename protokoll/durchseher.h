@@ -80,6 +80,7 @@ class Durchseher {
                     if (leser.gescheitert()) return lesefehler(leser);
                     ergebnis_.gelesen = leser.stelle();
                     ergebnis_.vollstaendigeLaenge = anfang;
+                    ergebnis_.zeilen = nummer_ - 1;
                     return abschliessen();
             }
             if (!weiter) return abgelehnt(leser);
@@ -87,6 +88,7 @@ class Durchseher {
         if (leser.gescheitert()) return lesefehler(leser);
         ergebnis_.gelesen = leser.stelle();
         ergebnis_.vollstaendigeLaenge = leser.stelle();
+        ergebnis_.zeilen = nummer_;
         return abschliessen();
     }
 

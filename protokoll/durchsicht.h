@@ -32,6 +32,8 @@ struct Durchsicht {
     std::size_t datensaetze = 0;
     // Laenge aller vollstaendigen Zeilen samt letztem Zeilenvorschub; dahinter liegt der Rest.
     std::size_t vollstaendigeLaenge = 0;
+    // Die Zeilen darin, leere mitgezaehlt; nur fuer eine angenommene Datei gesetzt.
+    std::size_t zeilen = 0;
     // Alle gelesenen Bytes, bei einer Ablehnung bis dorthin.
     std::size_t gelesen = 0;
     // Bei einer Ablehnung: Zeile (ab 1) und Byteversatz ihres Anfangs.

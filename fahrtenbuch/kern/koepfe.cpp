@@ -10,42 +10,45 @@ namespace fuhrlog {
 
 namespace {
 
-// Was von einem "auftrag" bleibt, bis ein Abschluss kommt; seine Felder hat die Durchsicht.
-struct OffenerAuftrag {
-    std::size_t zeile = 0;
-    std::string zeit;
-};
-
 class Kopfleser {
   public:
-    explicit Kopfleser(Lesung& lesung) : lesung_(lesung) {}
+    Kopfleser(Lesung& lesung, Kopfstand& stand, const Kopfschnitt& vorJederZeile)
+        : lesung_(lesung), stand_(stand), vorJederZeile_(vorJederZeile) {}
 
     // Wie der Leser der Fahrten: die erste nicht leere Zeit, die Zeit der letzten Zeile, die
     // fremden Arten, und Zeit und Zeile des letzten Auftrags.
     void zeile(const GesehenerKopf& gesehen) {
+        if (vorJederZeile_) vorJederZeile_(gesehen, stand_);
+        if (!stand_.ersteNummer) stand_.ersteNummer = gesehen.kopf.seq;
         if (lesung_.ersteZeit.empty()) lesung_.ersteZeit.assign(gesehen.zeit);
         lesung_.letzteZeit.assign(gesehen.zeit);
         const std::string_view art = gesehen.kopf.art;
         if (art == artAuftrag) {
-            offen_.zeile = gesehen.zeile;
-            offen_.zeit.assign(gesehen.zeit);
-        } else if (art != artAbgeliefert && art != artAbgebrochen) {
+            stand_.letzte = Kopfstand::Letzte::auftrag;
+            stand_.auftragZeile = gesehen.zeile;
+            stand_.auftragVersatz = gesehen.versatz;
+            stand_.auftragZeit.assign(gesehen.zeit);
+        } else if (art == artAbgeliefert || art == artAbgebrochen) {
+            stand_.letzte = Kopfstand::Letzte::abschluss;
+        } else {
             ++lesung_.andereArten[std::string(art)];
         }
     }
 
-    const OffenerAuftrag& offen() const { return offen_; }
-
   private:
     Lesung& lesung_;
-    OffenerAuftrag offen_;
+    Kopfstand& stand_;
+    const Kopfschnitt& vorJederZeile_;
 };
 
 }  // namespace
 
-Lesung koepfeLesen(const Lesefunktion& lesen) {
+Lesung koepfeLesen(const Lesefunktion& lesen, Kopfstand* stand, const Kopfschnitt& vorJederZeile) {
     Lesung lesung;
-    Kopfleser leser(lesung);
+    Kopfstand eigener;
+    Kopfstand& ziel = stand != nullptr ? *stand : eigener;
+    ziel = Kopfstand{};
+    Kopfleser leser(lesung, ziel, vorJederZeile);
     lesung.brauchbar =
         stueckweiseKoepfeSehen(lesen, lesung.durchsicht, lesung.fehler,
                                [&leser](const GesehenerKopf& kopf) { leser.zeile(kopf); });
@@ -56,13 +59,13 @@ Lesung koepfeLesen(const Lesefunktion& lesen) {
     if (const auto& felder = lesung.durchsicht.offeneFelder) {
         Fahrt& fahrt = lesung.offenerAuftrag.emplace();
         zuruecksetzen(fahrt, true);
-        fahrt.angenommen = leser.offen().zeit;
+        fahrt.angenommen = ziel.auftragZeit;
         fahrt.von = felder->von;
         fahrt.nach = felder->nach;
         fahrt.ladung = felder->ladung;
         fahrt.masseKg = felder->masseKg;
         fahrt.karte = felder->karte;
-        fahrt.auftragZeile = leser.offen().zeile;
+        fahrt.auftragZeile = ziel.auftragZeile;
     }
     return lesung;
 }

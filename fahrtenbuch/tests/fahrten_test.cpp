@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fahrtenbuch/tests/beispiel.h"
+#include "fahrtenbuch/tests/vergleich.h"
 #include "protokoll/auftragsschluessel.h"
 
 namespace fuhrlog {
@@ -206,37 +207,6 @@ TEST(FahrtenLesen, LetzteZeitIstDieDerLetztenBrauchbarenZeile) {
         EXPECT_EQ(lesung.letzteZeit, fall.letzte);
         EXPECT_EQ(lesung.ersteZeit, fall.inhalt.empty() ? "" : "2026-02-03T01:00:00Z");
     }
-}
-
-void gleicheFahrt(const Fahrt& a, const Fahrt& b) {
-    EXPECT_EQ(a.mitAuftrag, b.mitAuftrag);
-    EXPECT_EQ(a.angenommen, b.angenommen);
-    EXPECT_EQ(a.von, b.von);
-    EXPECT_EQ(a.nach, b.nach);
-    EXPECT_EQ(a.ladung, b.ladung);
-    EXPECT_EQ(a.masseKg, b.masseKg);
-    EXPECT_EQ(a.karte, b.karte);
-    EXPECT_EQ(a.auftragZeile, b.auftragZeile);
-    EXPECT_EQ(a.ausgang, b.ausgang);
-    EXPECT_EQ(a.beendet, b.beendet);
-    EXPECT_EQ(a.abschlussZeile, b.abschlussZeile);
-}
-
-void gleicheLesung(const Lesung& a, const Lesung& b) {
-    EXPECT_EQ(a.brauchbar, b.brauchbar);
-    EXPECT_EQ(a.fehler, b.fehler);
-    EXPECT_EQ(a.durchsicht.datensaetze, b.durchsicht.datensaetze);
-    EXPECT_EQ(a.durchsicht.letzteNummer, b.durchsicht.letzteNummer);
-    EXPECT_EQ(a.durchsicht.offenerAuftrag, b.durchsicht.offenerAuftrag);
-    EXPECT_EQ(a.durchsicht.fehlerZeile, b.durchsicht.fehlerZeile);
-    EXPECT_EQ(a.durchsicht.lesefehler, b.durchsicht.lesefehler);
-    EXPECT_EQ(a.groesse, b.groesse);
-    EXPECT_EQ(a.restBytes, b.restBytes);
-    EXPECT_EQ(a.andereArten, b.andereArten);
-    EXPECT_EQ(a.ersteZeit, b.ersteZeit);
-    EXPECT_EQ(a.letzteZeit, b.letzteZeit);
-    ASSERT_EQ(a.offenerAuftrag.has_value(), b.offenerAuftrag.has_value());
-    if (a.offenerAuftrag) gleicheFahrt(*a.offenerAuftrag, *b.offenerAuftrag);
 }
 
 // Ohne Ziel liest fahrtenLesen nur Koepfe und Zeiten und die Zeile des offenen Auftrags noch
