@@ -1,13 +1,12 @@
 #include <cstdio>
+#include <deque>
 #include <memory>
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
 #include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
-#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/befehle/zeilenwerk.h"
-#include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 
@@ -28,41 +27,61 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     return false;
 }
 
-// Nur lesen und Zeilen schreiben: die CSV braucht keine Statistik.
-bool zeilenSammeln(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
-                   Zwischenablage& ablage, std::vector<Auswertung>& auswertungen,
-                   std::ostream& fehler) {
-    Zeilenwerk werk(einstellungen.zone(), einstellungen.tabelle, ablage);
-    Fahrtenband band(werk.arbeiten(Zeilenwerk::helferZahl()));
-    const auto zeile = [&](const Fahrt& fahrt) {
-        if (einstellungen.zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
-    };
+// Erst die Koepfe jeder Datei: ob und wie viel eine CSV zeigen darf, steht fest, bevor eine Zeile
+// entsteht. Die Dateien bleiben offen fuer die Zeilen.
+bool koepfeLesen(const std::vector<std::string>& pfade, std::deque<Quelle>& quellen,
+                 std::vector<Auswertung>& auswertungen, std::ostream& fehler) {
     for (const std::string& pfad : pfade) {
-        Auswertung auswertung;
+        Auswertung& auswertung = auswertungen.emplace_back();
         auswertung.pfad = pfad;
         std::string grund;
-        const Lesestand stand = dateiLesen(pfad, zeile, auswertung.lesung, grund);
+        Quelle& quelle = quellen.emplace_back();
+        Lesestand stand = quelle.oeffnen(pfad, grund);
+        if (stand == Lesestand::gelesen) stand = quelle.koepfeLesen(auswertung.lesung, grund);
         if (stand != Lesestand::gelesen) {
             lesefehlerMelden(stand, pfad, grund, fehler);
             return false;
         }
-        auswertungen.push_back(std::move(auswertung));
     }
-    band.beenden();
     return true;
 }
 
-bool inDateiSchreiben(const std::string& pfad, Zwischenablage& ablage, std::ostream& fehler) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
-    bool geschrieben = datei != nullptr && ablage.ausgeben([&datei](std::string_view stueck) {
-        return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();
-    });
-    if (datei) geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
-    if (!geschrieben) {
-        fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
-               << "\" laesst sich nicht schreiben.\n";
+// Die Zeilen aller Dateien nacheinander an schreiben; false, wenn eine Datei sich nicht mehr
+// lesen liess (schon gemeldet). geschrieben: ob schreiben immer gelang.
+bool zeilenSchreiben(const std::deque<Quelle>& quellen, const std::vector<std::string>& pfade,
+                     const Einstellungen& einstellungen, const Schreibziel& schreiben,
+                     bool& geschrieben, std::ostream& fehler) {
+    geschrieben = schreiben(einstellungen.tabelle ? tabellenKopf() : csvKopf());
+    Zeilenwerk werk(einstellungen.zone(), einstellungen.tabelle, schreiben);
+    for (std::size_t i = 0; i < quellen.size() && geschrieben; ++i) {
+        std::string grund;
+        const Lesestand stand = quellen[i].fahrtenLesen(einstellungen.zeitraum, werk, grund);
+        if (stand != Lesestand::gelesen) {
+            lesefehlerMelden(stand, pfade[i], grund, fehler);
+            return false;
+        }
+        geschrieben = werk.heil();
     }
-    return geschrieben;
+    return true;
+}
+
+// In die Datei pfad: kNichtGeschrieben, wenn sie sich nicht schreiben liess.
+int inDateiSchreiben(const std::string& pfad, const std::deque<Quelle>& quellen,
+                     const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                     std::ostream& fehler) {
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
+    bool geschrieben = datei != nullptr;
+    if (geschrieben) {
+        const Schreibziel schreiben = [&datei](std::string_view stueck) {
+            return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();
+        };
+        if (!zeilenSchreiben(quellen, pfade, einstellungen, schreiben, geschrieben, fehler))
+            return kNichtLesbar;
+        geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
+    }
+    if (geschrieben) return kBrauchbar;
+    fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" laesst sich nicht schreiben.\n";
+    return kNichtGeschrieben;
 }
 
 }  // namespace
@@ -71,31 +90,25 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
               const Einstellungen& einstellungen, std::ostream& aus, std::ostream& fehler) {
     std::vector<std::string> pfade;
     std::vector<Auswertung> auswertungen;
-    Zwischenablage ablage;
-    ablage.puffer() = einstellungen.tabelle ? tabellenKopf() : csvKopf();
+    std::deque<Quelle> quellen;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !zeilenSammeln(pfade, einstellungen, ablage, auswertungen, fehler)) {
+        !koepfeLesen(pfade, quellen, auswertungen, fehler)) {
         return kNichtLesbar;
     }
     if (!teilweiseErlaubt(auswertungen, einstellungen.teilweise, fehler)) return kAbgelehnt;
-    if (!ablage.heil()) {
-        fehler << "fahrtenbuch: Die Zwischendatei fuer die CSV laesst sich nicht schreiben; keine "
-                  "CSV geschrieben.\n";
-        return kNichtGeschrieben;
-    }
     if (ausgabe) {
         if (!ausgabeErlaubt(*ausgabe, pfade, fehler)) return kNichtLesbar;
-        if (!inDateiSchreiben(*ausgabe, ablage, fehler)) return kNichtGeschrieben;
-    } else if (!ablage.ausgeben([&aus](std::string_view stueck) {
-                   return static_cast<bool>(
-                       aus.write(stueck.data(), static_cast<std::streamsize>(stueck.size())));
-               })) {
-        // Schreibfehler der Standardausgabe meldet der Abschluss des Aufrufs; hier bleibt nur
-        // ein Fehler beim Zuruecklesen der Zwischendatei.
-        if (aus) {
-            fehler << "fahrtenbuch: Die Zwischendatei fuer die CSV laesst sich nicht lesen.\n";
-            return kNichtGeschrieben;
-        }
+        const int ergebnis = inDateiSchreiben(*ausgabe, quellen, pfade, einstellungen, fehler);
+        if (ergebnis != kBrauchbar) return ergebnis;
+    } else {
+        // Schreibfehler der Standardausgabe meldet der Abschluss des Aufrufs.
+        const Schreibziel schreiben = [&aus](std::string_view stueck) {
+            return static_cast<bool>(
+                aus.write(stueck.data(), static_cast<std::streamsize>(stueck.size())));
+        };
+        bool geschrieben = true;
+        if (!zeilenSchreiben(quellen, pfade, einstellungen, schreiben, geschrieben, fehler))
+            return kNichtLesbar;
     }
     return ablehnungenMelden(auswertungen, fehler, "CSV");
 }

@@ -25,22 +25,10 @@ namespace {
 // grund: bei unlesbar der Text des Systems.
 Lesestand lesend(const std::string& pfad, const std::function<void(const Lesefunktion&)>& tun,
                  std::string& grund) {
-    Plattform& plattform = systemPlattform();
-    if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
-    std::FILE* datei = nullptr;
-    std::error_code code;
-    const Oeffnung oeffnung = plattform.journalOeffnen(pfad, Zugriff::lesen, datei, code);
-    if (oeffnung != Oeffnung::geoeffnet) {
-        grund = oeffnung == Oeffnung::keineDatei ? "keine gewoehnliche Datei"
-                                                 : plattform.systemText(code);
-        return Lesestand::unlesbar;
-    }
-    const Dateigriff griff(plattform, datei);
-    tun([&plattform, datei](std::uint64_t versatz, char* puffer, std::size_t laenge,
-                            std::size_t& gelesen) {
-        return plattform.lesen(datei, versatz, puffer, laenge, gelesen);
-    });
-    return Lesestand::gelesen;
+    Quelle quelle;
+    const Lesestand stand = quelle.oeffnen(pfad, grund);
+    if (stand == Lesestand::gelesen) tun(quelle.lesen());
+    return stand;
 }
 
 constexpr std::string_view kEndung = ".jsonl";
@@ -125,6 +113,43 @@ Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& l
         pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); }, grund);
     if (stand != Lesestand::gelesen) return stand;
     if (!lesung.durchsicht.lesefehler) return Lesestand::gelesen;
+    grund = "Fehler beim Lesen";
+    return Lesestand::unlesbar;
+}
+
+Lesestand Quelle::oeffnen(const std::string& pfad, std::string& grund) {
+    Plattform& plattform = systemPlattform();
+    if (!plattform.gibtEs(pfad)) return Lesestand::fehlt;
+    std::FILE* datei = nullptr;
+    std::error_code code;
+    const Oeffnung oeffnung = plattform.journalOeffnen(pfad, Zugriff::lesen, datei, code);
+    if (oeffnung != Oeffnung::geoeffnet) {
+        grund = oeffnung == Oeffnung::keineDatei ? "keine gewoehnliche Datei"
+                                                 : plattform.systemText(code);
+        return Lesestand::unlesbar;
+    }
+    griff_ = Dateigriff(plattform, datei);
+    lesen_ = [&plattform, datei](std::uint64_t versatz, char* puffer, std::size_t laenge,
+                                 std::size_t& gelesen) {
+        return plattform.lesen(datei, versatz, puffer, laenge, gelesen);
+    };
+    return Lesestand::gelesen;
+}
+
+Lesestand Quelle::koepfeLesen(Lesung& lesung, std::string& grund) {
+    std::uint64_t groesse = 0;
+    // Ohne Groesse ist es ein Block, der bis zum Ende reicht.
+    if (!systemPlattform().groesse(griff_.datei(), groesse)) groesse = 0;
+    lesung = koepfeVerteilt(lesen_, groesse, leseThreads(), abschnitte_);
+    if (!lesung.durchsicht.lesefehler) return Lesestand::gelesen;
+    grund = "Fehler beim Lesen";
+    return Lesestand::unlesbar;
+}
+
+Lesestand Quelle::fahrtenLesen(const Zeitraum& zeitraum, Abschnittsarbeit& arbeit,
+                               std::string& grund) const {
+    if (fahrtenVerteilt(lesen_, abschnitte_, leseThreads(), zeitraum, arbeit))
+        return Lesestand::gelesen;
     grund = "Fehler beim Lesen";
     return Lesestand::unlesbar;
 }

@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "fahrtenbuch/befehle/abschnittswerk.h"
 #include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/kern/befund.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fahrtenbuch/kern/zeit.h"
 #include "fahrtenbuch/kern/zeitraum.h"
+#include "protokoll/plattform.h"
 
 namespace fuhrlog {
 
@@ -29,6 +31,32 @@ enum class Lesestand { gelesen, fehlt, unlesbar };
 // grund: bei unlesbar, warum, mit dem Text des Systems.
 Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
                      std::string& grund);
+
+// Ein Fahrtenbuch, nur zum Lesen offen, solange die Quelle lebt: beide Gaenge des Lesens sehen
+// dieselbe Datei, auch wenn sie dazwischen ersetzt wird.
+class Quelle {
+  public:
+    Quelle() = default;
+    Quelle(const Quelle&) = delete;
+    Quelle& operator=(const Quelle&) = delete;
+
+    // grund: bei unlesbar, warum, mit dem Text des Systems.
+    Lesestand oeffnen(const std::string& pfad, std::string& grund);
+    // Fuer mehrere Threads zugleich.
+    const Lesefunktion& lesen() const { return lesen_; }
+    // Erst die Koepfe auf mehreren Threads: die Lesung und die Abschnitte fuer die Fahrten.
+    // grund: bei unlesbar, warum.
+    Lesestand koepfeLesen(Lesung& lesung, std::string& grund);
+    const std::vector<Abschnitt>& abschnitte() const { return abschnitte_; }
+    // Dann die Fahrten im zeitraum an arbeit; grund: bei unlesbar, warum.
+    Lesestand fahrtenLesen(const Zeitraum& zeitraum, Abschnittsarbeit& arbeit,
+                           std::string& grund) const;
+
+  private:
+    Dateigriff griff_;
+    Lesefunktion lesen_;
+    std::vector<Abschnitt> abschnitte_;
+};
 
 // Was die Bytes einer abgelehnten Datei verraten; liest sie dazu noch einmal.
 Befund befundLesen(const std::string& pfad, const Lesung& lesung);

@@ -1,71 +1,62 @@
 #include "fahrtenbuch/befehle/zeilenwerk.h"
 
-#include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "fahrtenbuch/darstellung/csv.h"
 
 namespace fuhrlog {
 
-Zeilenwerk::Zeilenwerk(const Zeitzone& zone, bool tabelle, Zwischenablage& ablage)
-    : zone_(zone), tabelle_(tabelle), ablage_(ablage) {}
+Zeilenwerk::Zeilenwerk(const Zeitzone& zone, bool tabelle, const Schreibziel& schreiben)
+    : zone_(zone), tabelle_(tabelle), schreiben_(schreiben) {}
 
-std::size_t Zeilenwerk::helferZahl() {
-    const unsigned kerne = std::thread::hardware_concurrency();
-    // Ueber vier hinaus wird es kaum schneller: dann wartet das Werk auf das Lesen.
-    return std::clamp<std::size_t>(kerne > 1 ? kerne - 1 : 1, 1, 4);
+void Zeilenwerk::vorbereiten(std::size_t threads) {
+    helfer_.clear();
+    helfer_.reserve(threads);
+    for (std::size_t i = 0; i < threads; ++i) helfer_.emplace_back(zone_);
+    fertig_.clear();
+    naechster_ = 0;
+    // Jeder Thread einen Abschnitt in Arbeit und einen, der wartet.
+    voraus_ = 2 * threads;
 }
 
-std::vector<Stapelarbeit> Zeilenwerk::arbeiten(std::size_t helfer) {
-    zonen_.clear();
-    zonen_.reserve(helfer);
-    std::vector<Stapelarbeit> liste;
-    for (std::size_t i = 0; i < helfer; ++i) {
-        zonen_.emplace_back(zone_);
-        liste.push_back(
-            {[this, i](const Fahrtenstapel& stapel) { zeilenSchreiben(stapel, zonen_[i]); }, helfer,
-             i});
-    }
-    return liste;
-}
-
-void Zeilenwerk::zeilenSchreiben(const Fahrtenstapel& stapel, const TagesweiseZone& zone) {
-    std::string text;
-    {
-        std::lock_guard<std::mutex> sperre(schloss_);
-        if (!frei_.empty()) {
-            text = std::move(frei_.back());
-            frei_.pop_back();
-        }
+void Zeilenwerk::abschnittBeginnt(std::size_t helfer, std::size_t nummer) {
+    std::unique_lock<std::mutex> sperre(schloss_);
+    geschrieben_.wait(sperre, [this, nummer] { return nummer < naechster_ + voraus_; });
+    std::string& text = helfer_[helfer].text;
+    if (!frei_.empty()) {
+        text = std::move(frei_.back());
+        frei_.pop_back();
     }
     text.clear();
-    for (std::size_t i = 0; i < stapel.anzahl; ++i) {
-        if (tabelle_) {
-            tabellenZeileAnhaengen(text, stapel.fahrten[i], zone);
-        } else {
-            csvZeileAnhaengen(text, stapel.fahrten[i]);
-        }
-    }
-    ablegen(stapel.nummer, std::move(text));
 }
 
-void Zeilenwerk::ablegen(std::size_t nummer, std::string text) {
+void Zeilenwerk::fahrt(std::size_t helfer, const Fahrt& fahrt) {
+    Helfer& h = helfer_[helfer];
+    if (tabelle_) {
+        tabellenZeileAnhaengen(h.text, fahrt, h.zone);
+    } else {
+        csvZeileAnhaengen(h.text, fahrt);
+    }
+}
+
+void Zeilenwerk::abschnittFertig(std::size_t helfer, std::size_t nummer) {
     std::unique_lock<std::mutex> sperre(schloss_);
-    fertig_.emplace(nummer, std::move(text));
+    fertig_.emplace(nummer, std::move(helfer_[helfer].text));
     if (schreibt_) return;
-    // Nur einer schreibt zur Zeit, ohne die Sperre: die Ablage gehoert ihm allein.
+    // Nur einer schreibt zur Zeit, ohne die Sperre: schreiben gehoert ihm allein.
     schreibt_ = true;
     for (auto dran = fertig_.find(naechster_); dran != fertig_.end();
          dran = fertig_.find(naechster_)) {
         std::string stueck = std::move(dran->second);
         fertig_.erase(dran);
+        const bool schreiben = heil_;
         sperre.unlock();
-        ablage_.puffer() += stueck;
-        ablage_.ablegen();
+        const bool geschrieben = !schreiben || stueck.empty() || schreiben_(stueck);
         sperre.lock();
+        heil_ = heil_ && geschrieben;
         ++naechster_;
         frei_.push_back(std::move(stueck));
+        geschrieben_.notify_all();
     }
     schreibt_ = false;
 }

@@ -11,6 +11,7 @@
 #include "fahrtenbuch/befehle/datenwerk.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/befehle/zeilenwerk.h"
+#include "fahrtenbuch/befehle/abschnittswerk.h"
 #include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html_fahrten.h"
@@ -96,32 +97,47 @@ TEST(Datenwerk, GibtMitMehrerenHelfernDenselbenBlockWieFahrtFuerFahrt) {
     }
 }
 
-TEST(Zeilenwerk, GibtMitMehrerenHelfernDieZeilenInDerReihenfolge) {
-    const std::vector<Fahrt> fahrten = gemischteFahrten();
+Lesefunktion ausDemSpeicher(const std::string& inhalt) {
+    return [&inhalt](std::uint64_t versatz, char* puffer, std::size_t laenge, std::size_t& gelesen) {
+        gelesen = versatz < inhalt.size() ? inhalt.copy(puffer, laenge, versatz) : 0;
+        return true;
+    };
+}
+
+// Viele kleine Abschnitte auf vier Threads: die Zeilen kommen in der Reihenfolge des Lesens am
+// Stueck, auch wenn ein Thread die anderen ueberholt, und bei einem Zeitraum nur die darin.
+TEST(Zeilenwerk, GibtAufMehrerenThreadsDieZeilenInDerReihenfolge) {
+    const std::string inhalt = beispiel::imSpeicher(beispiel::grenzfaelle());
+    const Lesefunktion lesen = ausDemSpeicher(inhalt);
     const Zeitzone& zone = rechnerZeitzone();
+    Zeitraum zeitraum;
+    std::string fehler;
+    ASSERT_TRUE(Zeitraum::lesen("2026-04", "", zone, zeitraum, fehler)) << fehler;
     for (const bool tabelle : {false, true}) {
-        std::string soll;
-        for (const Fahrt& f : fahrten) {
-            if (tabelle) {
-                tabellenZeileAnhaengen(soll, f, zone);
-            } else {
-                csvZeileAnhaengen(soll, f);
-            }
+        for (const Zeitraum& raum : {Zeitraum{}, zeitraum}) {
+            std::string soll;
+            fahrtenLesen(inhalt, [&](const Fahrt& f) {
+                if (!raum.enthaelt(f)) return;
+                if (tabelle) {
+                    tabellenZeileAnhaengen(soll, f, zone);
+                } else {
+                    csvZeileAnhaengen(soll, f);
+                }
+            });
+            std::vector<Abschnitt> abschnitte;
+            koepfeVerteilt(lesen, inhalt.size(), 4, abschnitte, 997);
+            ASSERT_GT(abschnitte.size(), 20u);
+            std::string ist;
+            const Schreibziel schreiben = [&ist](std::string_view stueck) {
+                ist += stueck;
+                return true;
+            };
+            Zeilenwerk werk(zone, tabelle, schreiben);
+            ASSERT_TRUE(fahrtenVerteilt(lesen, abschnitte, 4, raum, werk));
+            EXPECT_TRUE(werk.heil());
+            EXPECT_TRUE(ist == soll) << (tabelle ? "Tabelle: " : "CSV: ") << ist.size()
+                                     << " statt " << soll.size();
         }
-        // Eine kleine Grenze: die Zeilen gehen auch durch die Zwischendatei.
-        Zwischenablage ablage(4096);
-        Zeilenwerk werk(zone, tabelle, ablage);
-        {
-            Fahrtenband band(werk.arbeiten(3));
-            for (const Fahrt& f : fahrten) band.aufnehmen(f);
-        }
-        std::string ist;
-        ASSERT_TRUE(ablage.ausgeben([&ist](std::string_view stueck) {
-            ist += stueck;
-            return true;
-        }));
-        EXPECT_TRUE(ist == soll) << (tabelle ? "Tabelle: " : "CSV: ") << ist.size() << " statt "
-                                 << soll.size();
     }
 }
 
