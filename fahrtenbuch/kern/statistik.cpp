@@ -202,8 +202,11 @@ bool Statistik::spielBekannt(std::string_view karte) const {
     return true;
 }
 
+// Ein Auftrag ohne Karte nennt kein Spiel; zaehlte er als eigenes, hinge das Ergebnis davon ab,
+// ob er vor oder nach dem ersten mit Karte kommt.
 void Statistik::spielMerken(std::string_view karte) {
     const std::string_view spiel = spielAusKarte(karte);
+    if (spiel.empty()) return;
     if (spiel_.empty()) {
         spiel_.assign(spiel);
     } else if (spiel != spiel_) {

@@ -77,7 +77,7 @@ struct Zusammenfassung {
     std::vector<Fahrt> bestbezahlt;
     std::vector<Fahrt> laengste;
     // Die Spielkennung vor dem "/" der "karte", wenn alle Auftraege dasselbe Spiel nennen;
-    // sonst leer.
+    // sonst leer. Auftraege ohne Karte zaehlen nicht.
     std::string spiel;
 };
 

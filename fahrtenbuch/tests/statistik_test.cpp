@@ -113,12 +113,14 @@ TEST(Statistik, UngueltigeUhrzeitAmBekanntenTagIstUnbekannt) {
     }
 }
 
-// Das Spiel ist, was vor dem "/" der Karte steht: "atsx" ist ein anderes als "ats".
+// Das Spiel ist, was vor dem "/" der Karte steht: "atsx" ist ein anderes als "ats". Ein Auftrag
+// ohne Karte nennt keines, egal ob vor oder nach den anderen.
 TEST(Statistik, SpielNurBeiGleicherKennungVorDemSchraegstrich) {
     const struct {
         const char* zweite;
         const char* spiel;
-    } faelle[] = {{"ats/1.50", "ats"}, {"ats", "ats"}, {"atsx/1.50", ""}, {"eut2/1.50", ""}};
+    } faelle[] = {
+        {"ats/1.50", "ats"}, {"ats", "ats"}, {"", "ats"}, {"atsx/1.50", ""}, {"eut2/1.50", ""}};
     for (const auto& fall : faelle) {
         Statistik statistik;
         Fahrt erste = fahrt("A", "B", "C", "2026-03-14T08:00:00Z", Ausgang::offen);
