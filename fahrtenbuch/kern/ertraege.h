@@ -2,6 +2,7 @@
 // Der Speicher waechst nur mit der Zahl verschiedener Namen, nie mit der Zahl der Fahrten.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -90,14 +91,31 @@ class Bestenliste {
         einfuegen(wert, fahrt);
     }
 
-    // Die beste zuerst, hoechstens plaetze.
-    std::vector<Fahrt> fahrten(std::size_t plaetze) const {
-        std::vector<Fahrt> liste;
-        for (const Eintrag& e : eintraege_) {
-            if (liste.size() == plaetze) break;
-            liste.push_back(e.fahrt);
+    // Die besten hoechstens plaetze aus mehreren Listen, deren Fahrten in der Reihenfolge ihrer
+    // Abschlusszeilen angeboten wurden: bei Gleichstand zwischen zwei Listen die mit der
+    // frueheren Abschlusszeile, innerhalb einer Liste bleibt ihre Reihenfolge. Nie mehr, als die
+    // kleinste Liste Plaetze hat.
+    static std::vector<Fahrt> vereint(const std::vector<const Bestenliste*>& listen,
+                                      std::size_t plaetze) {
+        for (const Bestenliste* liste : listen) plaetze = std::min(plaetze, liste->plaetze_);
+        std::vector<std::size_t> naechste(listen.size(), 0);
+        std::vector<Fahrt> ergebnis;
+        while (ergebnis.size() < plaetze) {
+            const Eintrag* beste = nullptr;
+            std::size_t von = 0;
+            for (std::size_t i = 0; i < listen.size(); ++i) {
+                if (naechste[i] == listen[i]->eintraege_.size()) continue;
+                const Eintrag& kandidat = listen[i]->eintraege_[naechste[i]];
+                if (beste == nullptr || vor(kandidat, *beste)) {
+                    beste = &kandidat;
+                    von = i;
+                }
+            }
+            if (beste == nullptr) break;
+            ergebnis.push_back(beste->fahrt);
+            ++naechste[von];
         }
-        return liste;
+        return ergebnis;
     }
 
   private:
@@ -105,6 +123,11 @@ class Bestenliste {
         Wert wert;
         Fahrt fahrt;
     };
+
+    static bool vor(const Eintrag& a, const Eintrag& b) {
+        if (a.wert > b.wert) return true;
+        return !(b.wert > a.wert) && a.fahrt.abschlussZeile < b.fahrt.abschlussZeile;
+    }
 
     void einfuegen(Wert wert, const Fahrt& fahrt) {
         if (plaetze_ == 0) return;

@@ -82,18 +82,22 @@ std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::si
     return liste;
 }
 
-// Je Name die Summen aller Nummern, die ihn ergeben; nur Namen mit einer Ablieferung.
-std::vector<Ertragszeile> nachErloes(const Namenszaehler& zaehler, std::string_view trenner,
-                                     std::size_t plaetze) {
+// Zaehlt je Name die Ertraege aller Nummern, die ihn ergeben, in zeilen: so auch ueber Teile.
+void ertraegeSammeln(std::unordered_map<std::string, Ertragszeile>& zeilen,
+                     const Namenszaehler& zaehler, std::string_view trenner) {
     const std::vector<std::string> namen = zaehler.namen(trenner);
     const std::vector<std::size_t> anzahlen = zaehler.anzahlen();
     const std::vector<Ertrag> ertraege = zaehler.ertraege();
-    std::unordered_map<std::string, Ertragszeile> zeilen;
     for (std::size_t nummer = 0; nummer < namen.size(); ++nummer) {
         Ertragszeile& zeile = zeilen[namen[nummer]];
         zeile.angenommen += anzahlen[nummer];
         ertragHinzuzaehlen(zeile.ertrag, ertraege[nummer]);
     }
+}
+
+// Nur Namen mit einer Ablieferung.
+std::vector<Ertragszeile> nachErloes(std::unordered_map<std::string, Ertragszeile> zeilen,
+                                     std::size_t plaetze) {
     std::vector<Ertragszeile> liste;
     liste.reserve(zeilen.size());
     for (auto& [name, zeile] : zeilen) {
@@ -111,6 +115,15 @@ std::vector<Ertragszeile> nachErloes(const Namenszaehler& zaehler, std::string_v
                       liste.end(), vorher);
     liste.resize(behalten);
     return liste;
+}
+
+void monateOrdnen(std::vector<Monatszeile>& monate) {
+    std::sort(monate.begin(), monate.end(), [](const Monatszeile& a, const Monatszeile& b) {
+        const bool aUnbekannt = a.monat == kUnbekannterMonat;
+        const bool bUnbekannt = b.monat == kUnbekannterMonat;
+        if (aUnbekannt != bUnbekannt) return bUnbekannt;
+        return a.monat < b.monat;
+    });
 }
 
 }  // namespace
@@ -202,8 +215,11 @@ bool Statistik::spielBekannt(std::string_view karte) const {
     return true;
 }
 
+// Ein Auftrag ohne Karte nennt kein Spiel; zaehlte er als eigenes, hinge das Ergebnis davon ab,
+// ob er vor oder nach dem ersten mit Karte kommt.
 void Statistik::spielMerken(std::string_view karte) {
     const std::string_view spiel = spielAusKarte(karte);
+    if (spiel.empty()) return;
     if (spiel_.empty()) {
         spiel_.assign(spiel);
     } else if (spiel != spiel_) {
@@ -233,27 +249,66 @@ void Statistik::ablieferungMitAuftrag(const Fahrt& fahrt, Ertrag& strecke, Ertra
 }
 
 Zusammenfassung Statistik::ergebnis(std::size_t rangplaetze) const {
+    return zusammenfassen({this}, rangplaetze);
+}
+
+Zusammenfassung Statistik::zusammenfassen(const std::vector<const Statistik*>& teile,
+                                          std::size_t rangplaetze) {
     Zusammenfassung zusammenfassung;
-    for (const auto& [name, summen] : monate_) zusammenfassung.monate.push_back({name, summen});
-    std::sort(zusammenfassung.monate.begin(), zusammenfassung.monate.end(),
-              [](const Monatszeile& a, const Monatszeile& b) {
-                  const bool aUnbekannt = a.monat == kUnbekannterMonat;
-                  const bool bUnbekannt = b.monat == kUnbekannterMonat;
-                  if (aUnbekannt != bUnbekannt) return bUnbekannt;
-                  return a.monat < b.monat;
-              });
+    zusammenfassung.monate = monateVereinen(teile);
     for (const Monatszeile& zeile : zusammenfassung.monate) {
         hinzuzaehlen(zusammenfassung.gesamt, zeile.summen);
         jahrHinzuzaehlen(zusammenfassung.jahre, zeile);
     }
-    zusammenfassung.strecken = rangliste(strecken_.nachNamen(kStreckenTrenner), rangplaetze);
-    zusammenfassung.ladungen = rangliste(ladungen_.nachNamen({}), rangplaetze);
-    zusammenfassung.streckenNachErloes = nachErloes(strecken_, kStreckenTrenner, rangplaetze);
-    zusammenfassung.ladungenNachErloes = nachErloes(ladungen_, {}, rangplaetze);
-    zusammenfassung.bestbezahlt = bestbezahlt_.fahrten(rangplaetze);
-    zusammenfassung.laengste = laengste_.fahrten(rangplaetze);
-    if (!spieleGemischt_) zusammenfassung.spiel = spiel_;
+    std::unordered_map<std::string, std::size_t> strecken, ladungen;
+    std::unordered_map<std::string, Ertragszeile> streckenErtraege, ladungenErtraege;
+    std::vector<const Bestenliste<std::int64_t>*> bestbezahlt;
+    std::vector<const Bestenliste<double>*> laengste;
+    for (const Statistik* teil : teile) {
+        // Zwei Paare mit demselben Namen zaehlen als einer; darum je Name, nicht je Paar.
+        for (const auto& [name, anzahl] : teil->strecken_.nachNamen(kStreckenTrenner))
+            strecken[name] += anzahl;
+        for (const auto& [name, anzahl] : teil->ladungen_.nachNamen({})) ladungen[name] += anzahl;
+        ertraegeSammeln(streckenErtraege, teil->strecken_, kStreckenTrenner);
+        ertraegeSammeln(ladungenErtraege, teil->ladungen_, {});
+        bestbezahlt.push_back(&teil->bestbezahlt_);
+        laengste.push_back(&teil->laengste_);
+    }
+    zusammenfassung.strecken = rangliste(strecken, rangplaetze);
+    zusammenfassung.ladungen = rangliste(ladungen, rangplaetze);
+    zusammenfassung.streckenNachErloes = nachErloes(std::move(streckenErtraege), rangplaetze);
+    zusammenfassung.ladungenNachErloes = nachErloes(std::move(ladungenErtraege), rangplaetze);
+    zusammenfassung.bestbezahlt = Bestenliste<std::int64_t>::vereint(bestbezahlt, rangplaetze);
+    zusammenfassung.laengste = Bestenliste<double>::vereint(laengste, rangplaetze);
+    zusammenfassung.spiel = spielVereinen(teile);
     return zusammenfassung;
+}
+
+std::vector<Monatszeile> Statistik::monateVereinen(const std::vector<const Statistik*>& teile) {
+    std::unordered_map<std::string, Summen> vereint;
+    for (const Statistik* teil : teile) {
+        for (const auto& [name, summen] : teil->monate_) hinzuzaehlen(vereint[name], summen);
+    }
+    std::vector<Monatszeile> monate;
+    monate.reserve(vereint.size());
+    for (auto& [name, summen] : vereint) monate.push_back({name, summen});
+    monateOrdnen(monate);
+    return monate;
+}
+
+// Ein Teil ohne Spiel hat keinen Auftrag mit Karte gesehen und stoert nicht.
+std::string Statistik::spielVereinen(const std::vector<const Statistik*>& teile) {
+    std::string spiel;
+    for (const Statistik* teil : teile) {
+        if (teil->spieleGemischt_) return {};
+        if (teil->spiel_.empty()) continue;
+        if (spiel.empty()) {
+            spiel = teil->spiel_;
+        } else if (spiel != teil->spiel_) {
+            return {};
+        }
+    }
+    return spiel;
 }
 
 }  // namespace fuhrlog

@@ -77,7 +77,7 @@ struct Zusammenfassung {
     std::vector<Fahrt> bestbezahlt;
     std::vector<Fahrt> laengste;
     // Die Spielkennung vor dem "/" der "karte", wenn alle Auftraege dasselbe Spiel nennen;
-    // sonst leer.
+    // sonst leer. Auftraege ohne Karte zaehlen nicht.
     std::string spiel;
 };
 
@@ -100,6 +100,15 @@ class Statistik {
     // Hoechstens rangplaetze Eintraege je Liste, die Bestenlisten hoechstens kSpitzenplaetze.
     Zusammenfassung ergebnis(std::size_t rangplaetze = 5) const;
 
+    // Eine Zusammenfassung aus Teilen, die sich die Fahrten teilen: jede Fahrt in genau einem
+    // Teil, in jedem in der Reihenfolge des Lesens, alle mit derselben Zone. Gleich dem ergebnis
+    // einer Statistik, die alle Fahrten der Reihe nach aufnimmt, wenn die Abschlusszeilen mit dem
+    // Lesen wachsen (wie bei fahrtenLesen); Summen mit Komma koennen in den letzten Bits
+    // abweichen, gesaettigte Summen, wenn sie an eine Grenze stossen. Die Reihenfolge der Teile
+    // zaehlt nicht; kein Teil darf nullptr sein.
+    static Zusammenfassung zusammenfassen(const std::vector<const Statistik*>& teile,
+                                          std::size_t rangplaetze = 5);
+
     static constexpr std::size_t kSpitzenplaetze = 10;
 
   private:
@@ -109,6 +118,8 @@ class Statistik {
     bool spielBekannt(std::string_view karte) const;
     void spielMerken(std::string_view karte);
     void monatsgrenzenSetzen(const Ortszeit& ort);
+    static std::vector<Monatszeile> monateVereinen(const std::vector<const Statistik*>& teile);
+    static std::string spielVereinen(const std::vector<const Statistik*>& teile);
 
     const Zeitzone& zone_;
     std::unordered_map<std::string, Summen> monate_;

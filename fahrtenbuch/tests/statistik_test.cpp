@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <deque>
 #include <limits>
 #include <map>
+#include <sstream>
 
 #include "fahrtenbuch/tests/fester_versatz.h"
 
@@ -113,12 +115,14 @@ TEST(Statistik, UngueltigeUhrzeitAmBekanntenTagIstUnbekannt) {
     }
 }
 
-// Das Spiel ist, was vor dem "/" der Karte steht: "atsx" ist ein anderes als "ats".
+// Das Spiel ist, was vor dem "/" der Karte steht: "atsx" ist ein anderes als "ats". Ein Auftrag
+// ohne Karte nennt keines, egal ob vor oder nach den anderen.
 TEST(Statistik, SpielNurBeiGleicherKennungVorDemSchraegstrich) {
     const struct {
         const char* zweite;
         const char* spiel;
-    } faelle[] = {{"ats/1.50", "ats"}, {"ats", "ats"}, {"atsx/1.50", ""}, {"eut2/1.50", ""}};
+    } faelle[] = {
+        {"ats/1.50", "ats"}, {"ats", "ats"}, {"", "ats"}, {"atsx/1.50", ""}, {"eut2/1.50", ""}};
     for (const auto& fall : faelle) {
         Statistik statistik;
         Fahrt erste = fahrt("A", "B", "C", "2026-03-14T08:00:00Z", Ausgang::offen);
@@ -332,6 +336,194 @@ TEST(Statistik, BestenlistenNachErloesUndStrecke) {
     EXPECT_EQ(laengste,
               (std::vector<std::string>{"lang", "3", "7", "11", "2", "6", "10", "14", "1", "5"}));
     EXPECT_EQ(statistik.ergebnis(3).bestbezahlt.size(), 3u);
+}
+
+// Ein fester Zufall: jeder Lauf sieht dieselben Fahrten.
+class Wuerfel {
+  public:
+    explicit Wuerfel(std::uint64_t saat) : zustand_(saat) {}
+    std::uint32_t operator()(std::uint32_t bis) {
+        zustand_ = zustand_ * 6364136223846793005u + 1442695040888963407u;
+        return static_cast<std::uint32_t>(zustand_ >> 33) % bis;
+    }
+
+  private:
+    std::uint64_t zustand_;
+};
+
+std::string zeitText(std::int64_t sekunden) {
+    const Ortszeit u = utcZerlegen(sekunden);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", u.jahr, u.monat, u.tag,
+                  u.stunde, u.minute, u.sekunde);
+    return text;
+}
+
+// Fahrten, wie fahrtenLesen sie meldet: Zeilen wachsend, die offene zuletzt. Zahlen in Vierteln,
+// damit Summen in jeder Reihenfolge gleich sind; wenige Stufen fuer Erloes und Strecke, damit an
+// der Spitze der Bestenlisten Gleichstand herrscht. Ueber Februar bis Mai, mit Abschluessen an
+// den Monatsgrenzen in Berlin und am Wechsel zur Sommerzeit.
+std::vector<Fahrt> fahrtenReihe(bool zweiSpiele) {
+    const std::pair<const char*, const char*> strecken[] = {
+        {"Berlin", "Hamburg"},     {"Hamburg", "Berlin"},
+        {"Wien", "Praha"},         {"E \xe2\x86\x92 F", "G"},
+        {"E", "F \xe2\x86\x92 G"}, {"Ein Ort mit sehr langem Namen", "Wien"}};
+    const char* const ladungen[] = {"Holz", "Kies", "Sand", "Milch", "Bauteile fuer Windraeder"};
+    const char* const grenzen[] = {"2026-02-28T22:59:59Z",
+                                   "2026-02-28T23:00:00Z",
+                                   "2026-03-29T00:59:59Z",
+                                   "2026-03-29T01:00:00Z",
+                                   "2026-03-31T21:59:59Z",
+                                   "2026-03-31T22:00:00Z",
+                                   "irgendwann"};
+    Wuerfel w(zweiSpiele ? 7 : 11);
+    std::vector<Fahrt> fahrten;
+    std::int64_t zeit = *zeitLesen("2026-02-20T06:00:00Z");
+    std::size_t zeile = 1;
+    for (std::size_t i = 0; i < 300; ++i) {
+        Fahrt f;
+        const std::uint32_t art = w(20);
+        f.mitAuftrag = art >= 2;
+        if (f.mitAuftrag) {
+            const auto& [von, nach] = strecken[w(std::size(strecken))];
+            f.von = von;
+            f.nach = nach;
+            f.ladung = ladungen[w(std::size(ladungen))];
+            f.angenommen = zeitText(zeit);
+            const bool ats = zweiSpiele && w(5) == 0;
+            f.karte = w(15) == 0 ? "" : ats ? "ats/1.50" : "eut2/1.50";
+            f.auftragZeile = zeile++;
+        }
+        zeit += 3600 * (1 + w(14));
+        f.ausgang = art == 1 || art == 2 || art == 3 ? Ausgang::abgebrochen
+                    : art == 4 || art == 5           ? Ausgang::ohneAbschluss
+                                                     : Ausgang::abgeliefert;
+        if (f.ausgang == Ausgang::ohneAbschluss) {
+            fahrten.push_back(f);
+            continue;
+        }
+        f.beendet = i % 23 == 5 ? grenzen[(i / 23) % std::size(grenzen)] : zeitText(zeit);
+        f.abschlussZeile = zeile++;
+        if (f.ausgang == Ausgang::abgeliefert) {
+            if (w(12) != 0) f.werte.streckeKm = 12.5 * (w(61) / 3);
+            if (w(10) != 0) f.werte.fahrzeitMinuten = 30 + w(600);
+            if (w(12) != 0) f.werte.erloesCents = 250 * (w(97) / 8);
+            if (w(9) != 0) f.werte.schadenProzent = 0.25 * w(20);
+        }
+        fahrten.push_back(f);
+    }
+    Fahrt offen = fahrt("Wien", "Praha", "Holz", zeitText(zeit), Ausgang::offen);
+    offen.karte = "eut2/1.50";
+    offen.auftragZeile = zeile;
+    fahrten.push_back(offen);
+    return fahrten;
+}
+
+std::string zahlText(double zahl) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%a", zahl);
+    return text;
+}
+
+template <typename T>
+std::string zahlText(const std::optional<T>& zahl) {
+    if (!zahl) return "-";
+    if constexpr (std::is_floating_point_v<T>) return zahlText(*zahl);
+    return std::to_string(*zahl);
+}
+
+void summenText(std::ostream& aus, const Summen& s) {
+    aus << s.angenommen << ' ' << s.abgeliefert << ' ' << s.abgebrochen << ' ' << s.offen << ' '
+        << s.ohneAbschluss << ' ' << s.ablieferungenOhneAuftrag << ' ' << s.abbruecheOhneAuftrag
+        << ' ' << s.unvollstaendigeAngaben << ' ' << zahlText(s.streckeKm) << ' '
+        << s.fahrzeitMinuten << ' ' << s.erloesCents << ' ' << zahlText(s.schadenSumme) << ' '
+        << s.schadenAnzahl << ' ' << zahlText(s.satz.streckeKm) << ' ' << s.satz.erloesCents;
+}
+
+void fahrtText(std::ostream& aus, const Fahrt& f) {
+    aus << f.mitAuftrag << ' ' << f.angenommen << ' ' << f.von << '|' << f.nach << '|' << f.ladung
+        << ' ' << f.masseKg << ' ' << f.karte << ' ' << f.auftragZeile << ' '
+        << ausgangText(f.ausgang) << ' ' << f.beendet << ' ' << f.abschlussZeile << ' '
+        << zahlText(f.werte.streckeKm) << ' ' << zahlText(f.werte.fahrzeitMinuten) << ' '
+        << zahlText(f.werte.erloesCents) << ' ' << zahlText(f.werte.schadenProzent);
+}
+
+// Jedes Feld, eines je Zeile: ein Unterschied zeigt sich als Zeile im Vergleich.
+std::string alsText(const Zusammenfassung& z) {
+    std::ostringstream aus;
+    aus << "gesamt ";
+    summenText(aus, z.gesamt);
+    for (const auto* zeilen : {&z.monate, &z.jahre}) {
+        for (const Monatszeile& m : *zeilen) {
+            aus << '\n' << m.monat << ' ';
+            summenText(aus, m.summen);
+        }
+    }
+    for (const auto* liste : {&z.strecken, &z.ladungen}) {
+        for (const Rangeintrag& r : *liste) aus << "\nrang " << r.name << ' ' << r.anzahl;
+    }
+    for (const auto* liste : {&z.streckenNachErloes, &z.ladungenNachErloes}) {
+        for (const Ertragszeile& e : *liste) {
+            aus << "\nerloes " << e.name << ' ' << e.angenommen << ' ' << e.ertrag.abgeliefert
+                << ' ' << zahlText(e.ertrag.streckeKm) << ' ' << e.ertrag.erloesCents << ' '
+                << zahlText(e.ertrag.satz.streckeKm) << ' ' << e.ertrag.satz.erloesCents;
+        }
+    }
+    for (const auto* liste : {&z.bestbezahlt, &z.laengste}) {
+        for (const Fahrt& f : *liste) {
+            aus << "\nbeste ";
+            fahrtText(aus, f);
+        }
+    }
+    aus << "\nspiel " << z.spiel;
+    return aus.str();
+}
+
+// Abschnitte wechselnder Laenge reihum auf teile Statistiken, wie Threads eine Datei lesen.
+// Zusammengefasst wird in umgekehrter Reihenfolge: die der Teile darf nicht zaehlen.
+Zusammenfassung inTeilen(const std::vector<Fahrt>& fahrten, std::size_t teile, const Zeitzone& zone,
+                         std::uint64_t saat) {
+    std::deque<Statistik> statistiken;
+    for (std::size_t i = 0; i < teile; ++i) statistiken.emplace_back(zone);
+    Wuerfel w(saat);
+    for (std::size_t i = 0, abschnitt = 0; i < fahrten.size(); ++abschnitt) {
+        const std::size_t ende = std::min(fahrten.size(), i + 1 + w(17));
+        for (; i < ende; ++i) statistiken[abschnitt % teile].aufnehmen(fahrten[i]);
+    }
+    std::vector<const Statistik*> zeiger;
+    for (auto teil = statistiken.rbegin(); teil != statistiken.rend(); ++teil)
+        zeiger.push_back(&*teil);
+    return Statistik::zusammenfassen(zeiger, Statistik::kSpitzenplaetze);
+}
+
+template <typename Wert>
+bool gleichstand(const std::vector<Fahrt>& liste, Wert Ablieferung::*feld) {
+    for (std::size_t i = 1; i < liste.size(); ++i) {
+        if (liste[i].werte.*feld == liste[i - 1].werte.*feld) return true;
+    }
+    return false;
+}
+
+TEST(Statistik, TeileErgebenDieselbeZusammenfassungWieEineStatistik) {
+    const test::BerlinZone berlin;
+    for (const bool zweiSpiele : {false, true}) {
+        const std::vector<Fahrt> fahrten = fahrtenReihe(zweiSpiele);
+        Statistik eine(berlin);
+        for (const Fahrt& f : fahrten) eine.aufnehmen(f);
+        const Zusammenfassung soll = eine.ergebnis(Statistik::kSpitzenplaetze);
+        // Sonst prueften die Fahrten weniger, als sie sollen.
+        ASSERT_EQ(soll.spiel, zweiSpiele ? "" : "eut2");
+        ASSERT_GE(soll.monate.size(), 5u);
+        ASSERT_TRUE(gleichstand(soll.bestbezahlt, &Ablieferung::erloesCents));
+        ASSERT_TRUE(gleichstand(soll.laengste, &Ablieferung::streckeKm));
+        const std::string sollText = alsText(soll);
+        for (std::size_t teile = 1; teile <= 5; ++teile) {
+            for (const std::uint64_t saat : {3u, 8u}) {
+                EXPECT_EQ(alsText(inTeilen(fahrten, teile, berlin, saat)), sollText)
+                    << teile << " Teile, Saat " << saat << (zweiSpiele ? ", zwei Spiele" : "");
+            }
+        }
+    }
 }
 
 }  // namespace

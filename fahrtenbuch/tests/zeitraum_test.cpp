@@ -10,24 +10,12 @@
 namespace fuhrlog {
 namespace {
 
+using test::BerlinZone;
 using test::FesterVersatz;
 
 std::int64_t utc(const char* text) {
     return *zeitLesen(text);
 }
-
-// Wie Europe/Berlin im Jahr 2026: Sommerzeit vom 29.03. 01:00 UTC bis zum 25.10. 01:00 UTC.
-class BerlinZone final : public Zeitzone {
-  public:
-    Ortszeit zerlegen(std::int64_t sekunden) const override {
-        const bool sommer =
-            sekunden >= utc("2026-03-29T01:00:00Z") && sekunden < utc("2026-10-25T01:00:00Z");
-        const int minuten = sommer ? 120 : 60;
-        Ortszeit ort = utcZerlegen(sekunden + minuten * 60);
-        ort.versatzMinuten = minuten;
-        return ort;
-    }
-};
 
 // Springt um Mitternacht Ortszeit eine Stunde vor: der Tag des Wechsels beginnt erst um 01:00.
 class MitternachtsZone final : public Zeitzone {
