@@ -24,9 +24,9 @@ set(_schichten
   "tests:tests/hilfen,plugin,erfassung,ablage,protokoll,wirt,schnittstelle"
   "tests/robust:tests/hilfen,protokoll,wirt,schnittstelle"
   "tests/e2e:wirt"
-  "fuzz:tests/hilfen,plugin,erfassung,protokoll,schnittstelle"
   "bench:tests/hilfen,protokoll,schnittstelle,wirt"
   "fahrtenbuch/tests:tests/hilfen,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
+  "fuzz:tests/hilfen,fahrtenbuch/tests,fahrtenbuch/kern,plugin,erfassung,protokoll,schnittstelle"
   "fahrtenbuch/benchmark:fahrtenbuch/tests,fahrtenbuch/befehle,fahrtenbuch/darstellung,fahrtenbuch/kern,protokoll"
 )
 

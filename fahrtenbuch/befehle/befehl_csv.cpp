@@ -80,7 +80,8 @@ int inDateiSchreiben(const std::string& pfad, const std::deque<Quelle>& quellen,
         geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
     }
     if (geschrieben) return kBrauchbar;
-    fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad) << "\" laesst sich nicht schreiben.\n";
+    fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
+           << "\" laesst sich nicht schreiben.\n";
     return kNichtGeschrieben;
 }
 

@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
+#include "fahrtenbuch/befehle/beiarbeiten.h"
 #include "fahrtenbuch/befehle/datenwerk.h"
 #include "fahrtenbuch/befehle/einzelbefehle.h"
-#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fassung/fuhrlog_fassung.h"
@@ -35,20 +35,15 @@ bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& e
     // deques: FahrtenDaten halten die Zone, und die Arbeiten eines Bands schreiben in sie,
     // waehrend ein weiteres Fahrtenbuch hinzukommt: die Elemente bleiben, wo sie sind.
     std::deque<Datenwerk> werke;
-    // Die letzten Fahrten entstehen auf einem eigenen Thread neben der Statistik, der Datenblock
-    // auf einigen.
-    const auto weitere = [&](std::size_t, std::vector<Stapelarbeit>& arbeiten) {
-        LetzteFahrten* l = &seite.letzte.emplace_back(kFahrtenImBericht);
-        arbeiten.push_back(jedeFahrt([l](const Fahrt& f) { l->aufnehmen(f); }));
-        Datenwerk& werk = werke.emplace_back(seite.daten.emplace_back(zone), zone);
-        for (Stapelarbeit& arbeit : werk.arbeiten(Datenwerk::helferZahl())) {
-            arbeiten.push_back(std::move(arbeit));
-        }
+    // Die letzten Fahrten und der Datenblock entstehen neben der Statistik.
+    const auto weitere = [&](std::size_t, std::vector<Abschnittsarbeit*>& arbeiten) {
+        arbeiten.push_back(&seite.letzte.emplace_back(kFahrtenImBericht));
+        arbeiten.push_back(&werke.emplace_back(seite.daten.emplace_back(zone), zone));
     };
     if (!auswerten(pfade, zone, auswertungen, weitere, fehler, einstellungen.zeitraum)) {
         return false;
     }
-    for (const LetzteFahrten& l : seite.letzte) seite.listen.push_back(l.neuesteZuerst());
+    for (const Letztearbeit& l : seite.letzte) seite.listen.push_back(l.neuesteZuerst());
     for (std::size_t i = 0; i < auswertungen.size(); ++i) {
         const Auswertung& a = auswertungen[i];
         seite.teile.push_back({a.pfad, &a.lesung, &a.zusammenfassung, &seite.listen[i],

@@ -1,42 +1,41 @@
 #include "fahrtenbuch/befehle/datenwerk.h"
 
-#include <algorithm>
-#include <thread>
-
 namespace fuhrlog {
 
-std::size_t Datenwerk::helferZahl() {
-    const unsigned kerne = std::thread::hardware_concurrency();
-    // Neben Statistik und letzten Fahrten; drei halten mit dem Lesen Schritt.
-    return std::clamp<std::size_t>(kerne > 3 ? kerne - 3 : 1, 1, 3);
+void Datenwerk::vorbereiten(std::size_t threads) {
+    helfer_.clear();
+    for (std::size_t i = 0; i < threads; ++i) helfer_.emplace_back(zone_);
+    naechster_ = 0;
 }
 
-std::vector<Stapelarbeit> Datenwerk::arbeiten(std::size_t helfer) {
-    fenster_.clear();
-    fenster_.reserve(helfer);
-    stapel_.resize(helfer);
-    std::vector<Stapelarbeit> liste;
-    for (std::size_t i = 0; i < helfer; ++i) {
-        fenster_.emplace_back(zone_);
-        liste.push_back(
-            {[this, i](const Fahrtenstapel& fahrten) { stapelSchreiben(fahrten, i); }, helfer, i});
+void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t) {
+    helfer_[helfer].anzahl = 0;
+}
+
+void Datenwerk::fahrt(std::size_t helfer, const Fahrt& fahrt) {
+    Helfer& h = helfer_[helfer];
+    if (h.anzahl == h.fahrten.size()) {
+        h.fahrten.push_back(fahrt);
+    } else {
+        h.fahrten[h.anzahl] = fahrt;
     }
-    return liste;
+    ++h.anzahl;
 }
 
-void Datenwerk::stapelSchreiben(const Fahrtenstapel& fahrten, std::size_t helfer) {
-    FahrtenDaten::Stapel& stapel = stapel_[helfer];
-    stapel.fahrten = fahrten.fahrten;
-    stapel.anzahl = fahrten.anzahl;
+void Datenwerk::abschnittFertig(std::size_t helfer, std::size_t nummer) {
+    Helfer& h = helfer_[helfer];
+    FahrtenDaten::Stapel& stapel = h.stapel;
+    stapel.fahrten = h.fahrten.data();
+    stapel.anzahl = h.anzahl;
     FahrtenDaten::namenSuchen(stapel);
     {
         std::unique_lock<std::mutex> sperre(schloss_);
-        dran_.wait(sperre, [this, &fahrten] { return naechster_ == fahrten.nummer; });
+        dran_.wait(sperre, [this, nummer] { return naechster_ == nummer; });
         daten_.nummernVergeben(stapel);
         ++naechster_;
     }
     dran_.notify_all();
-    FahrtenDaten::zeilenSchreiben(stapel, fenster_[helfer]);
+    FahrtenDaten::zeilenSchreiben(stapel, h.fenster);
 }
 
 }  // namespace fuhrlog

@@ -9,6 +9,7 @@
 
 #include "ablage/ablage.h"
 #include "fahrtenbuch/befehle/ausgabeschutz.h"
+#include "fahrtenbuch/befehle/beiarbeiten.h"
 #include "fahrtenbuch/befehle/rueckgabe.h"
 #include "fahrtenbuch/befehle/uebliche_orte.h"
 #include "fahrtenbuch/befehle/verweis_ins_leere.h"
@@ -209,21 +210,19 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum) {
     for (const std::string& pfad : pfade) {
-        Statistik statistik(zone);
-        std::vector<Stapelarbeit> arbeiten{
-            jedeFahrt([&statistik](const Fahrt& fahrt) { statistik.aufnehmen(fahrt); })};
-        if (weitere) weitere(auswertungen.size(), arbeiten);
-        Fahrtenband band(std::move(arbeiten));
         Auswertung auswertung;
         auswertung.pfad = pfad;
+        Quelle quelle;
         std::string grund;
-        const Lesestand stand = dateiLesen(
-            pfad,
-            [&](const Fahrt& fahrt) {
-                if (zeitraum.enthaelt(fahrt)) band.aufnehmen(fahrt);
-            },
-            auswertung.lesung, grund);
-        band.beenden();
+        Lesestand stand = quelle.oeffnen(pfad, grund);
+        if (stand == Lesestand::gelesen) stand = quelle.koepfeLesen(auswertung.lesung, grund);
+        Statistikarbeit statistik(zone);
+        Arbeitsgruppe gruppe;
+        gruppe.arbeiten().push_back(&statistik);
+        if (stand == Lesestand::gelesen) {
+            if (weitere) weitere(auswertungen.size(), gruppe.arbeiten());
+            stand = quelle.fahrtenLesen(zeitraum, gruppe, grund);
+        }
         if (stand != Lesestand::gelesen) {
             lesefehlerMelden(stand, pfad, grund, fehler);
             return false;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fahrtenbuch/befehle/abschnittswerk.h"
-#include "fahrtenbuch/befehle/fahrtenband.h"
 #include "fahrtenbuch/kern/befund.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
@@ -82,12 +81,13 @@ bool quellenBestimmen(const std::optional<std::string>& datei, std::vector<std::
                       std::ostream& fehler);
 
 // Haengt fuer das Fahrtenbuch mit diesem index Arbeiten an, die neben der Statistik jede Fahrt
-// bekommen, jede auf ihrem Thread.
-using Beiarbeiten = std::function<void(std::size_t index, std::vector<Stapelarbeit>& arbeiten)>;
+// bekommen; sie muessen bis zum Ende des Lesens bleiben.
+using Beiarbeiten =
+    std::function<void(std::size_t index, std::vector<Abschnittsarbeit*>& arbeiten)>;
 
-// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet). Die Statistik
-// entsteht auf einem eigenen Thread, waehrend gelesen wird. Statistik und weitere bekommen nur
-// die Fahrten im zeitraum; nach der Rueckkehr ist jede Arbeit fertig.
+// Liest und wertet aus; false, wenn eine Datei nicht lesbar ist (schon gemeldet). Statistik und
+// weitere entstehen beim Lesen auf mehreren Threads und bekommen nur die Fahrten im zeitraum;
+// nach der Rueckkehr ist jede Arbeit fertig.
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum = {});

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fahrtenbuch/befehle/arbeitsplatz.h"
+#include "fahrtenbuch/befehle/beiarbeiten.h"
 #include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/html.h"
@@ -71,7 +72,7 @@ int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausga
 // Was der HTML-Bericht aus den Fahrtenbuechern braucht. Die Datenbloecke aller Fahrten bleiben,
 // wo sie beim Lesen entstanden, und gehen beim Schreiben Stueck fuer Stueck in die Datei.
 struct HtmlSeite {
-    std::deque<LetzteFahrten> letzte;
+    std::deque<Letztearbeit> letzte;
     std::deque<FahrtenDaten> daten;
     std::vector<std::vector<Fahrt>> listen;
     std::vector<BerichtsTeil> teile;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fahrtenbuch/tests/abschnittsweise.h"
 #include "fahrtenbuch/tests/beispiel.h"
 #include "fahrtenbuch/tests/vergleich.h"
 
@@ -32,42 +33,6 @@ std::string folge(std::initializer_list<std::string_view> arten) {
     std::uint64_t seq = 0;
     for (std::string_view art : arten) text += art == "-" ? std::string(" \n") : zeile(++seq, art);
     return text;
-}
-
-Lesefunktion ausDemSpeicher(const std::string& inhalt) {
-    return
-        [&inhalt](std::uint64_t versatz, char* puffer, std::size_t laenge, std::size_t& gelesen) {
-            gelesen = versatz < inhalt.size() ? inhalt.copy(puffer, laenge, versatz) : 0;
-            return true;
-        };
-}
-
-struct Ergebnis {
-    Lesung lesung;
-    std::vector<Fahrt> fahrten;
-    bool inBloecken = false;
-};
-
-// Wie die Befehle es auf mehreren Threads tun, hier nacheinander.
-Ergebnis abschnittsweise(const std::string& inhalt, std::uint64_t blockgroesse) {
-    const Lesefunktion lesen = ausDemSpeicher(inhalt);
-    const std::vector<std::uint64_t> anfaenge = blockAnfaenge(lesen, inhalt.size(), blockgroesse);
-    std::vector<Blockkoepfe> bloecke;
-    for (std::size_t i = 0; i < anfaenge.size(); ++i) {
-        const std::optional<std::uint64_t> ende =
-            i + 1 < anfaenge.size() ? std::optional(anfaenge[i + 1]) : std::nullopt;
-        bloecke.push_back(blockkoepfeLesen(lesen, anfaenge[i], ende));
-    }
-    Ergebnis ergebnis;
-    std::vector<Abschnitt> abschnitte;
-    ergebnis.inBloecken = blockkoepfeZusammenfuehren(bloecke, ergebnis.lesung, abschnitte);
-    if (!ergebnis.inBloecken)
-        ergebnis.lesung = koepfeInAbschnitten(lesen, blockgroesse, abschnitte);
-    for (std::size_t i = 0; i < abschnitte.size(); ++i) {
-        EXPECT_TRUE(abschnittLesen(lesen, abschnitte[i], i + 1 == abschnitte.size(),
-                                   [&](const Fahrt& f) { ergebnis.fahrten.push_back(f); }));
-    }
-    return ergebnis;
 }
 
 // Jede Blockgroesse muss dieselbe Lesung und dieselben Fahrten ergeben wie das Lesen am Stueck;
@@ -106,7 +71,8 @@ TEST(Abschnitte, WieAmStueck) {
             fahrtenLesen(fall.inhalt, [&](const Fahrt& f) { amStueck.push_back(f); });
         for (const std::uint64_t groesse : {1u, 3u, 40u, 97u, 151u, 400u, 4096u, 1u << 20}) {
             SCOPED_TRACE(groesse);
-            const Ergebnis ergebnis = abschnittsweise(fall.inhalt, groesse);
+            const test::Abschnittslesung ergebnis = test::abschnittsweise(fall.inhalt, groesse);
+            EXPECT_TRUE(ergebnis.ganz);
             EXPECT_EQ(ergebnis.inBloecken, fall.inBloecken);
             gleicheLesung(ergebnis.lesung, lesung);
             ASSERT_EQ(ergebnis.fahrten.size(), amStueck.size());

@@ -9,7 +9,6 @@
 #include <stdexcept>
 
 #include "fahrtenbuch/befehle/ortszeit.h"
-#include "fahrtenbuch/befehle/zwischenablage.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/kern/fahrten.h"
@@ -522,8 +521,8 @@ TEST_F(Befehle, TabellenTitelHaengenNichtVonDenDatenAb) {
     EXPECT_EQ(ersteZeile(gemischt.aus) + "\n", tabellenKopf());
 }
 
-// Viele Stapel durch das Fahrtenband und mehr als die Grenze der Zwischenablage: die CSV ist
-// Zeile fuer Zeile dieselbe wie ohne beides, in derselben Reihenfolge.
+// Viele Abschnitte auf mehreren Threads: die CSV ist Zeile fuer Zeile dieselbe wie aus dem Lesen
+// am Stueck, in derselben Reihenfolge.
 TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
     const std::string gross = ordner.unter("gross.jsonl");
     test::dateiSchreiben(gross, beispiel::imSpeicher(beispiel::vieleFahrten(40000)));
@@ -536,30 +535,6 @@ TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
     const std::string ziel = ordner.unter("gross.csv");
     ASSERT_EQ(ausfuehren({"csv", gross, "-o", ziel}).rueckgabe, 0);
     EXPECT_TRUE(dateiLesen(ziel) == soll);
-}
-
-// Ueber die Grenze hinaus liegt der Inhalt in der Zwischendatei; zurueck kommt er vollstaendig
-// und in der Reihenfolge des Anhaengens.
-TEST(Zwischenablage, GibtAllesInDerReihenfolgeZurueck) {
-    Zwischenablage ablage(64);
-    std::string soll;
-    for (int i = 0; i < 5000; ++i) {
-        const std::string stueck = std::to_string(i) + (i % 7 == 0 ? "\r\n" : ",");
-        ablage.puffer() += stueck;
-        ablage.ablegen();
-        soll += stueck;
-    }
-    ASSERT_TRUE(ablage.heil());
-    std::string ist;
-    std::size_t stuecke = 0;
-    EXPECT_TRUE(ablage.ausgeben([&](std::string_view stueck) {
-        ist += stueck;
-        ++stuecke;
-        return true;
-    }));
-    EXPECT_EQ(ist, soll);
-    EXPECT_GT(stuecke, 1u);
-    EXPECT_FALSE(ablage.ausgeben([](std::string_view) { return false; }));
 }
 
 // Ein Puffer, der nichts annimmt, wie eine volle Platte.

@@ -1,0 +1,122 @@
+// Zeilenwerk, Datenwerk und die Beiarbeiten: auf mehreren Threads dieselben Bytes in derselben
+// Reihenfolge wie Fahrt fuer Fahrt auf einem.
+#include "fahrtenbuch/befehle/abschnittswerk.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "fahrtenbuch/befehle/beiarbeiten.h"
+#include "fahrtenbuch/befehle/datenwerk.h"
+#include "fahrtenbuch/befehle/ortszeit.h"
+#include "fahrtenbuch/befehle/zeilenwerk.h"
+#include "fahrtenbuch/darstellung/csv.h"
+#include "fahrtenbuch/darstellung/html_fahrten.h"
+#include "fahrtenbuch/kern/fahrten.h"
+#include "fahrtenbuch/tests/abschnittsweise.h"
+#include "fahrtenbuch/tests/beispiel.h"
+#include "fahrtenbuch/tests/vergleich.h"
+
+namespace fuhrlog {
+namespace {
+
+using test::ausDemSpeicher;
+
+// Viele kleine Abschnitte, lange und boese Namen aus grenzfaelle, dazu ein Abschluss ohne
+// Auftrag und ein neuer Name ganz am Ende.
+std::string gemischtesFahrtenbuch() {
+    std::vector<beispiel::Schritt> schritte = beispiel::grenzfaelle();
+    const std::int64_t zeit = schritte.back().sekunden + 3600;
+    schritte.push_back(beispiel::abbruch(zeit));
+    schritte.push_back(
+        beispiel::auftrag(zeit + 60, "Ein Ort mit einem langen Namen", "Wien", "Holz", 7));
+    return beispiel::imSpeicher(schritte);
+}
+
+std::vector<Abschnitt> inAbschnitten(const std::string& inhalt, std::size_t threads) {
+    std::vector<Abschnitt> abschnitte;
+    const Lesung lesung =
+        koepfeVerteilt(ausDemSpeicher(inhalt), inhalt.size(), threads, abschnitte, 997);
+    EXPECT_TRUE(lesung.brauchbar);
+    EXPECT_GT(abschnitte.size(), 20u);
+    return abschnitte;
+}
+
+TEST(Datenwerk, GibtAufMehrerenThreadsDenselbenBlockWieFahrtFuerFahrt) {
+    const std::string inhalt = gemischtesFahrtenbuch();
+    const Zeitzone& zone = rechnerZeitzone();
+    FahrtenDaten einzeln(zone);
+    fahrtenLesen(inhalt, [&einzeln](const Fahrt& f) { einzeln.aufnehmen(f); });
+    std::string soll;
+    einzeln.anhaengen(soll, "EUR");
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+        FahrtenDaten daten(zone);
+        Datenwerk werk(daten, zone);
+        ASSERT_TRUE(fahrtenVerteilt(ausDemSpeicher(inhalt), inAbschnitten(inhalt, threads), threads,
+                                    {}, werk));
+        std::string ist;
+        daten.anhaengen(ist, "EUR");
+        EXPECT_EQ(daten.anzahl(), einzeln.anzahl());
+        EXPECT_TRUE(ist == soll) << threads << " Threads: " << ist.size() << " statt "
+                                 << soll.size();
+    }
+}
+
+// Die letzten Fahrten ueber alle Ringe sind die des Lesens am Stueck, auch wenn die letzten
+// Abschnitte auf verschiedenen Threads lagen.
+TEST(Letztearbeit, WieLetzteFahrtenAmStueck) {
+    const std::string inhalt = gemischtesFahrtenbuch();
+    for (const std::size_t plaetze :
+         {std::size_t{0}, std::size_t{7}, std::size_t{300}, std::size_t{100000}}) {
+        SCOPED_TRACE(plaetze);
+        LetzteFahrten soll(plaetze);
+        fahrtenLesen(inhalt, [&soll](const Fahrt& f) { soll.aufnehmen(f); });
+        Letztearbeit ist(plaetze);
+        ASSERT_TRUE(fahrtenVerteilt(ausDemSpeicher(inhalt), inAbschnitten(inhalt, 4), 4, {}, ist));
+        EXPECT_EQ(ist.gesamt(), soll.gesamt());
+        const std::vector<Fahrt> a = ist.neuesteZuerst();
+        const std::vector<Fahrt> b = soll.neuesteZuerst();
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) gleicheFahrt(a[i], b[i]);
+    }
+}
+
+// Viele kleine Abschnitte auf vier Threads: die Zeilen kommen in der Reihenfolge des Lesens am
+// Stueck, auch wenn ein Thread die anderen ueberholt, und bei einem Zeitraum nur die darin.
+TEST(Zeilenwerk, GibtAufMehrerenThreadsDieZeilenInDerReihenfolge) {
+    const std::string inhalt = beispiel::imSpeicher(beispiel::grenzfaelle());
+    const Lesefunktion lesen = ausDemSpeicher(inhalt);
+    const Zeitzone& zone = rechnerZeitzone();
+    Zeitraum zeitraum;
+    std::string fehler;
+    ASSERT_TRUE(Zeitraum::lesen("2026-04", "", zone, zeitraum, fehler)) << fehler;
+    for (const bool tabelle : {false, true}) {
+        for (const Zeitraum& raum : {Zeitraum{}, zeitraum}) {
+            std::string soll;
+            fahrtenLesen(inhalt, [&](const Fahrt& f) {
+                if (!raum.enthaelt(f)) return;
+                if (tabelle) {
+                    tabellenZeileAnhaengen(soll, f, zone);
+                } else {
+                    csvZeileAnhaengen(soll, f);
+                }
+            });
+            const std::vector<Abschnitt> abschnitte = inAbschnitten(inhalt, 4);
+            std::string ist;
+            const Schreibziel schreiben = [&ist](std::string_view stueck) {
+                ist += stueck;
+                return true;
+            };
+            Zeilenwerk werk(zone, tabelle, schreiben);
+            ASSERT_TRUE(fahrtenVerteilt(lesen, abschnitte, 4, raum, werk));
+            EXPECT_TRUE(werk.heil());
+            EXPECT_TRUE(ist == soll)
+                << (tabelle ? "Tabelle: " : "CSV: ") << ist.size() << " statt " << soll.size();
+        }
+    }
+}
+
+}  // namespace
+}  // namespace fuhrlog
