@@ -59,6 +59,7 @@ bool fahrtenVerteilt(const Lesefunktion& lesen, const std::vector<Abschnitt>& ab
                 heil = false;
             arbeit.abschnittFertig(helfer, i);
         }
+        arbeit.helferFertig(helfer);
     });
     return heil;
 }

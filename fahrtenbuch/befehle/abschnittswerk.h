@@ -26,6 +26,8 @@ class Abschnittsarbeit {
     virtual void abschnittBeginnt(std::size_t /*helfer*/, std::size_t /*nummer*/) {}
     virtual void fahrt(std::size_t helfer, const Fahrt& fahrt) = 0;
     virtual void abschnittFertig(std::size_t /*helfer*/, std::size_t /*nummer*/) {}
+    // Der Thread helfer findet keinen Abschnitt mehr; danach bekommt er nichts mehr.
+    virtual void helferFertig(std::size_t /*helfer*/) {}
 };
 
 // So viele Threads lesen, wie der Rechner hergibt, hoechstens einige.

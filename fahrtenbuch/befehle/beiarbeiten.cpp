@@ -20,6 +20,10 @@ void Arbeitsgruppe::abschnittFertig(std::size_t helfer, std::size_t nummer) {
     for (Abschnittsarbeit* arbeit : arbeiten_) arbeit->abschnittFertig(helfer, nummer);
 }
 
+void Arbeitsgruppe::helferFertig(std::size_t helfer) {
+    for (Abschnittsarbeit* arbeit : arbeiten_) arbeit->helferFertig(helfer);
+}
+
 void Statistikarbeit::vorbereiten(std::size_t threads) {
     teile_.clear();
     for (std::size_t i = 0; i < threads; ++i) teile_.emplace_back(zone_);

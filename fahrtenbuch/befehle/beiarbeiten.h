@@ -25,6 +25,7 @@ class Arbeitsgruppe : public Abschnittsarbeit {
     void abschnittBeginnt(std::size_t helfer, std::size_t nummer) override;
     void fahrt(std::size_t helfer, const Fahrt& fahrt) override;
     void abschnittFertig(std::size_t helfer, std::size_t nummer) override;
+    void helferFertig(std::size_t helfer) override;
 
   private:
     std::vector<Abschnittsarbeit*> arbeiten_;

@@ -5,37 +5,80 @@ namespace fuhrlog {
 void Datenwerk::vorbereiten(std::size_t threads) {
     helfer_.clear();
     for (std::size_t i = 0; i < threads; ++i) helfer_.emplace_back(zone_);
+    bereit_.clear();
     naechster_ = 0;
 }
 
 void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t) {
-    helfer_[helfer].anzahl = 0;
+    Helfer& h = helfer_[helfer];
+    const auto freier = [&h]() -> Platz* {
+        for (Platz& platz : h.plaetze) {
+            if (platz.stand == Platz::Stand::frei) return &platz;
+        }
+        return nullptr;
+    };
+    h.aktuell = freier();
+    if (h.aktuell == nullptr) {
+        // Alle Plaetze warten: erst die Zeilen des aeltesten, dann weiter.
+        zeilenSchreiben(h, true);
+        h.aktuell = freier();
+    }
+    h.aktuell->stand = Platz::Stand::fuellen;
+    h.aktuell->anzahl = 0;
 }
 
 void Datenwerk::fahrt(std::size_t helfer, const Fahrt& fahrt) {
-    Helfer& h = helfer_[helfer];
-    if (h.anzahl == h.fahrten.size()) {
-        h.fahrten.push_back(fahrt);
+    Platz& platz = *helfer_[helfer].aktuell;
+    if (platz.anzahl == platz.fahrten.size()) {
+        platz.fahrten.push_back(fahrt);
     } else {
-        h.fahrten[h.anzahl] = fahrt;
+        platz.fahrten[platz.anzahl] = fahrt;
     }
-    ++h.anzahl;
+    ++platz.anzahl;
 }
 
 void Datenwerk::abschnittFertig(std::size_t helfer, std::size_t nummer) {
     Helfer& h = helfer_[helfer];
-    FahrtenDaten::Stapel& stapel = h.stapel;
-    stapel.fahrten = h.fahrten.data();
-    stapel.anzahl = h.anzahl;
-    FahrtenDaten::namenSuchen(stapel);
+    Platz& platz = *h.aktuell;
+    platz.stapel.fahrten = platz.fahrten.data();
+    platz.stapel.anzahl = platz.anzahl;
+    FahrtenDaten::namenSuchen(platz.stapel);
     {
-        std::unique_lock<std::mutex> sperre(schloss_);
-        dran_.wait(sperre, [this, nummer] { return naechster_ == nummer; });
-        daten_.nummernVergeben(stapel);
+        std::lock_guard<std::mutex> sperre(schloss_);
+        platz.stand = Platz::Stand::wartet;
+        bereit_.emplace(nummer, &platz);
+        nummerieren();
+    }
+    nummeriert_.notify_all();
+    zeilenSchreiben(h, false);
+}
+
+void Datenwerk::helferFertig(std::size_t helfer) {
+    zeilenSchreiben(helfer_[helfer], true);
+}
+
+void Datenwerk::nummerieren() {
+    for (auto dran = bereit_.find(naechster_); dran != bereit_.end();
+         dran = bereit_.find(naechster_)) {
+        daten_.nummernVergeben(dran->second->stapel);
+        dran->second->stand = Platz::Stand::nummeriert;
+        bereit_.erase(dran);
         ++naechster_;
     }
-    dran_.notify_all();
-    FahrtenDaten::zeilenSchreiben(stapel, h.fenster);
+}
+
+void Datenwerk::zeilenSchreiben(Helfer& h, bool warten) {
+    for (Platz& platz : h.plaetze) {
+        {
+            std::unique_lock<std::mutex> sperre(schloss_);
+            if (warten) {
+                nummeriert_.wait(sperre, [&platz] { return platz.stand != Platz::Stand::wartet; });
+            }
+            if (platz.stand != Platz::Stand::nummeriert) continue;
+        }
+        FahrtenDaten::zeilenSchreiben(platz.stapel, h.fenster);
+        platz.stand = Platz::Stand::frei;
+    }
 }
 
 }  // namespace fuhrlog
