@@ -27,7 +27,7 @@ int pruefenBefehl(const std::optional<std::string>& datei, const Einstellungen& 
         if (i > 0) aus << "\n";
         Lesung lesung;
         std::string grund;
-        const Lesestand stand = dateiLesen(pfade[i], {}, lesung, grund);
+        const Lesestand stand = dateiLesen(pfade[i], lesung, grund);
         if (stand == Lesestand::fehlt && !datei) {
             aus << "Fahrtenbuch \"" << konsolenSicher(pfade[i]) << "\"\n  ";
             const std::optional<VerweisInsLeere> verweis = verweisInsLeere(pfade[i]);

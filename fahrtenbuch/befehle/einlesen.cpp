@@ -108,14 +108,11 @@ bool istUeblichesFahrtenbuch(const std::string& pfad) {
     return false;
 }
 
-Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
-                     std::string& grund) {
-    const Lesestand stand = lesend(
-        pfad, [&](const Lesefunktion& lesen) { lesung = fahrtenLesen(lesen, ziel); }, grund);
+Lesestand dateiLesen(const std::string& pfad, Lesung& lesung, std::string& grund) {
+    Quelle quelle;
+    const Lesestand stand = quelle.oeffnen(pfad, grund);
     if (stand != Lesestand::gelesen) return stand;
-    if (!lesung.durchsicht.lesefehler) return Lesestand::gelesen;
-    grund = "Fehler beim Lesen";
-    return Lesestand::unlesbar;
+    return quelle.koepfeLesen(lesung, grund);
 }
 
 Lesestand Quelle::oeffnen(const std::string& pfad, std::string& grund) {

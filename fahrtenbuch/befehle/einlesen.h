@@ -28,8 +28,7 @@ struct Auswertung {
 enum class Lesestand { gelesen, fehlt, unlesbar };
 
 // grund: bei unlesbar, warum, mit dem Text des Systems.
-Lesestand dateiLesen(const std::string& pfad, const FahrtenZiel& ziel, Lesung& lesung,
-                     std::string& grund);
+Lesestand dateiLesen(const std::string& pfad, Lesung& lesung, std::string& grund);
 
 // Ein Fahrtenbuch, nur zum Lesen offen, solange die Quelle lebt: beide Gaenge des Lesens sehen
 // dieselbe Datei, auch wenn sie dazwischen ersetzt wird.
