@@ -27,25 +27,6 @@ bool teilweiseErlaubt(const std::vector<Auswertung>& auswertungen, bool teilweis
     return false;
 }
 
-// Erst die Koepfe jeder Datei: ob und wie viel eine CSV zeigen darf, steht fest, bevor eine Zeile
-// entsteht. Die Dateien bleiben offen fuer die Zeilen.
-bool koepfeLesen(const std::vector<std::string>& pfade, std::deque<Quelle>& quellen,
-                 std::vector<Auswertung>& auswertungen, std::ostream& fehler) {
-    for (const std::string& pfad : pfade) {
-        Auswertung& auswertung = auswertungen.emplace_back();
-        auswertung.pfad = pfad;
-        std::string grund;
-        Quelle& quelle = quellen.emplace_back();
-        Lesestand stand = quelle.oeffnen(pfad, grund);
-        if (stand == Lesestand::gelesen) stand = quelle.koepfeLesen(auswertung.lesung, grund);
-        if (stand != Lesestand::gelesen) {
-            lesefehlerMelden(stand, pfad, grund, fehler);
-            return false;
-        }
-    }
-    return true;
-}
-
 // Die Zeilen aller Dateien nacheinander an schreiben; false, wenn eine Datei sich nicht mehr
 // lesen liess (schon gemeldet). geschrieben: ob schreiben immer gelang.
 bool zeilenSchreiben(const std::deque<Quelle>& quellen, const std::vector<std::string>& pfade,
@@ -93,7 +74,7 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
     std::vector<Auswertung> auswertungen;
     std::deque<Quelle> quellen;
     if (!quellenBestimmen(datei, pfade, fehler) ||
-        !koepfeLesen(pfade, quellen, auswertungen, fehler)) {
+        !alleKoepfeLesen(pfade, quellen, auswertungen, fehler)) {
         return kNichtLesbar;
     }
     if (!teilweiseErlaubt(auswertungen, einstellungen.teilweise, fehler)) return kAbgelehnt;

@@ -7,9 +7,11 @@ void Datenwerk::vorbereiten(std::size_t threads) {
     for (std::size_t i = 0; i < threads; ++i) helfer_.emplace_back(zone_);
     bereit_.clear();
     naechster_ = 0;
+    geschrieben_.clear();
+    ausgegeben_ = 0;
 }
 
-void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t) {
+void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t nummer) {
     Helfer& h = helfer_[helfer];
     const auto freier = [&h]() -> Platz* {
         for (Platz& platz : h.plaetze) {
@@ -25,6 +27,7 @@ void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t) {
     }
     h.aktuell->stand = Platz::Stand::fuellen;
     h.aktuell->anzahl = 0;
+    h.aktuell->nummer = nummer;
 }
 
 void Datenwerk::fahrt(std::size_t helfer, const Fahrt& fahrt) {
@@ -77,8 +80,31 @@ void Datenwerk::zeilenSchreiben(Helfer& h, bool warten) {
             if (platz.stand != Platz::Stand::nummeriert) continue;
         }
         FahrtenDaten::zeilenSchreiben(platz.stapel, h.fenster);
+        zeilenFertig(platz.nummer, platz.stapel);
         platz.stand = Platz::Stand::frei;
     }
+}
+
+void Datenwerk::zeilenFertig(std::size_t nummer, FahrtenDaten::Stapel& stapel) {
+    if (ziel_ == nullptr) return;
+    std::unique_lock<std::mutex> sperre(schloss_);
+    geschrieben_.emplace(nummer, stapel.text);
+    if (gibtAus_) return;
+    // Nur einer gibt zur Zeit aus, ohne die Sperre: das Ziel gehoert ihm allein.
+    gibtAus_ = true;
+    for (auto dran = geschrieben_.find(ausgegeben_); dran != geschrieben_.end();
+         dran = geschrieben_.find(ausgegeben_)) {
+        std::string* text = dran->second;
+        geschrieben_.erase(dran);
+        const bool ausgeben = heil_;
+        sperre.unlock();
+        const bool gelungen = !ausgeben || text->empty() || (*ziel_)(*text);
+        std::string().swap(*text);
+        sperre.lock();
+        heil_ = heil_ && gelungen;
+        ++ausgegeben_;
+    }
+    gibtAus_ = false;
 }
 
 }  // namespace fuhrlog

@@ -3,7 +3,8 @@
 // dem anderen in der Reihenfolge der Abschnitte, und zwar wer gerade einen Abschnitt ablegt, fuer
 // alle, die der Reihe nach bereitliegen: niemand wartet auf einen frueheren, solange er noch
 // einen freien Platz hat. Die Zeilen eines Abschnitts schreibt sein Thread, sobald die Nummern da
-// sind.
+// sind. Mit einem Ziel gehen die Zeilen der Reihe nach gleich dorthin, statt im Speicher zu
+// bleiben.
 #pragma once
 
 #include <array>
@@ -22,8 +23,10 @@ namespace fuhrlog {
 
 class Datenwerk : public Abschnittsarbeit {
   public:
-    // daten und zone muessen das Werk ueberleben.
-    Datenwerk(FahrtenDaten& daten, const Zeitzone& zone) : daten_(daten), zone_(zone) {}
+    // daten, zone und ziel muessen das Werk ueberleben; ziel wird nie von zwei Threads zugleich
+    // gerufen.
+    Datenwerk(FahrtenDaten& daten, const Zeitzone& zone, const Schreibziel* ziel = nullptr)
+        : daten_(daten), zone_(zone), ziel_(ziel) {}
     Datenwerk(const Datenwerk&) = delete;
     Datenwerk& operator=(const Datenwerk&) = delete;
 
@@ -33,6 +36,9 @@ class Datenwerk : public Abschnittsarbeit {
     void abschnittFertig(std::size_t helfer, std::size_t nummer) override;
     void helferFertig(std::size_t helfer) override;
 
+    // false, sobald das Ziel einmal scheiterte; danach geht nichts mehr hin.
+    bool heil() const { return heil_; }
+
   private:
     // Die Fahrten eines Abschnitts, bis seine Zeilen geschrieben sind.
     struct Platz {
@@ -40,6 +46,7 @@ class Datenwerk : public Abschnittsarbeit {
         // Zuweisen statt neu anlegen: die Texte behalten ihren Speicher ueber alle Abschnitte.
         std::vector<Fahrt> fahrten;
         std::size_t anzahl = 0;
+        std::size_t nummer = 0;
         enum class Stand { frei, fuellen, wartet, nummeriert } stand = Stand::frei;
     };
     struct Helfer {
@@ -54,14 +61,23 @@ class Datenwerk : public Abschnittsarbeit {
     // Schreibt die Zeilen aller nummerierten Plaetze von h; mit warten auch die, die noch auf
     // ihre Nummern warten.
     void zeilenSchreiben(Helfer& h, bool warten);
+    // Die Zeilen des Abschnitts nummer sind fertig; mit einem Ziel gehen alle, die der Reihe
+    // nach fertig sind, dorthin.
+    void zeilenFertig(std::size_t nummer, FahrtenDaten::Stapel& stapel);
 
     FahrtenDaten& daten_;
     const Zeitzone& zone_;
     std::deque<Helfer> helfer_;
     std::mutex schloss_;
     std::condition_variable nummeriert_;
+    const Schreibziel* ziel_;
     std::map<std::size_t, Platz*> bereit_;
     std::size_t naechster_ = 0;
+    // Abschnitte mit fertigen Zeilen, die noch nicht an der Reihe sind.
+    std::map<std::size_t, std::string*> geschrieben_;
+    std::size_t ausgegeben_ = 0;
+    bool gibtAus_ = false;
+    bool heil_ = true;
 };
 
 }  // namespace fuhrlog

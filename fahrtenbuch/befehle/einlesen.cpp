@@ -230,6 +230,23 @@ bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
     return true;
 }
 
+bool alleKoepfeLesen(const std::vector<std::string>& pfade, std::deque<Quelle>& quellen,
+                     std::vector<Auswertung>& auswertungen, std::ostream& fehler) {
+    for (const std::string& pfad : pfade) {
+        Auswertung& auswertung = auswertungen.emplace_back();
+        auswertung.pfad = pfad;
+        std::string grund;
+        Quelle& quelle = quellen.emplace_back();
+        Lesestand stand = quelle.oeffnen(pfad, grund);
+        if (stand == Lesestand::gelesen) stand = quelle.koepfeLesen(auswertung.lesung, grund);
+        if (stand != Lesestand::gelesen) {
+            lesefehlerMelden(stand, pfad, grund, fehler);
+            return false;
+        }
+    }
+    return true;
+}
+
 int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
                       std::string_view was) {
     int ergebnis = kBrauchbar;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -90,6 +91,12 @@ using Beiarbeiten =
 bool auswerten(const std::vector<std::string>& pfade, const Zeitzone& zone,
                std::vector<Auswertung>& auswertungen, const Beiarbeiten& weitere,
                std::ostream& fehler, const Zeitraum& zeitraum = {});
+
+// Erst die Koepfe jeder Datei: ob und was eine Ausgabe zeigen darf, steht fest, bevor sie
+// entsteht. Die Dateien bleiben in quellen offen fuer die Fahrten; false, wenn eine nicht lesbar
+// ist (schon gemeldet).
+bool alleKoepfeLesen(const std::vector<std::string>& pfade, std::deque<Quelle>& quellen,
+                     std::vector<Auswertung>& auswertungen, std::ostream& fehler);
 
 int ablehnungenMelden(const std::vector<Auswertung>& auswertungen, std::ostream& fehler,
                       std::string_view was = "Bericht");

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "fahrtenbuch/befehle/arbeitsplatz.h"
-#include "fahrtenbuch/befehle/beiarbeiten.h"
 #include "fahrtenbuch/befehle/einlesen.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/html.h"
@@ -69,25 +68,13 @@ int csvBefehl(const std::optional<std::string>& datei, const std::optional<std::
 int htmlBefehl(const std::optional<std::string>& datei, const std::string& ausgabe,
                const Einstellungen& einstellungen, std::ostream& fehler);
 
-// Was der HTML-Bericht aus den Fahrtenbuechern braucht. Die Datenbloecke aller Fahrten bleiben,
-// wo sie beim Lesen entstanden, und gehen beim Schreiben Stueck fuer Stueck in die Datei.
-struct HtmlSeite {
-    std::deque<Letztearbeit> letzte;
-    std::deque<FahrtenDaten> daten;
-    std::vector<std::vector<Fahrt>> listen;
-    std::vector<BerichtsTeil> teile;
-    Berichtsfuss fuss;
-    Berichtsweise weise;
-    const Zeitzone* zone = nullptr;
-};
-
-// Liest die Fahrtenbuecher fuer den HTML-Bericht; false, wenn eine Datei nicht lesbar ist (schon
-// gemeldet). html und der Lauf ohne Befehl (mit den Voreinstellungen) teilen es. seite zeigt in
-// auswertungen: beide muessen bis zum Schreiben bleiben.
-bool htmlErstellen(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
-                   std::vector<Auswertung>& auswertungen, HtmlSeite& seite, std::ostream& fehler);
-// Schreibt den Bericht nach pfad; false mit Meldung in fehler.
-bool htmlSchreiben(const HtmlSeite& seite, const std::string& pfad, std::ostream& fehler);
+// Liest die Fahrtenbuecher und schreibt den HTML-Bericht nach ausgabe, die Zeilen der
+// Datenbloecke schon beim Lesen. html und der Lauf ohne Befehl (mit den Voreinstellungen) teilen
+// es. kBrauchbar, wenn er geschrieben ist (Ablehnungen meldet der Aufrufer), sonst kNichtLesbar
+// oder kNichtGeschrieben, schon gemeldet.
+int htmlBerichtSchreiben(const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
+                         const std::string& ausgabe, std::vector<Auswertung>& auswertungen,
+                         std::ostream& fehler);
 
 // Ohne Befehl, meist nach einem Doppelklick: der HTML-Bericht im Browser, das Fenster bleibt
 // offen, bis jemand es gelesen hat. Ohne dateien ueber die ueblichen Fahrtenbuecher, sonst ueber

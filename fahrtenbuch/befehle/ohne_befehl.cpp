@@ -41,10 +41,8 @@ int berichtZeigen(std::ostream& aus, std::ostream& fehler, Arbeitsplatz& arbeits
         return kNichtLesbar;
     }
     std::vector<Auswertung> auswertungen;
-    HtmlSeite seite;
-    if (!htmlErstellen(pfade, Einstellungen{}, auswertungen, seite, fehler)) return kNichtLesbar;
-    if (!ausgabeErlaubt(ziel, pfade, fehler)) return kNichtLesbar;
-    if (!htmlSchreiben(seite, ziel, fehler)) return kNichtGeschrieben;
+    const int stand = htmlBerichtSchreiben(pfade, Einstellungen{}, ziel, auswertungen, fehler);
+    if (stand != kBrauchbar) return stand;
     for (const Auswertung& a : auswertungen) aus << "Gelesen: " << konsolenSicher(a.pfad) << "\n";
     aus << "Bericht: " << konsolenSicher(ziel) << "\n";
     std::string zeigfehler;

@@ -282,13 +282,16 @@ void fussAnhaengen(std::string& html, const Berichtsfuss& fuss, const Zeitzone& 
         htmlMaskieren(wann), htmlMaskieren(womit));
 }
 
+std::string zeilenblockName(std::size_t index) {
+    return fmt::format("teil{}-zeilen", index + 1);
+}
+
 // Der Abschnitt mit seinen Datenbloecken an ihrer Stelle, Stueck fuer Stueck.
 bool einsetzen(const Teilausgabe& t, const Schreibziel& schreiben) {
     const std::string_view html = t.html;
     std::size_t bis = 0;
     for (const Teilausgabe::Einschub& e : t.einschuebe) {
-        if (!schreiben(html.substr(bis, e.stelle - bis)) ||
-            !e.daten->ausgeben(e.waehrung, schreiben)) {
+        if (!schreiben(html.substr(bis, e.stelle - bis)) || !schreiben(e.daten->meta(e.waehrung))) {
             return false;
         }
         bis = e.stelle;
@@ -333,15 +336,28 @@ std::string htmlMaskieren(std::string_view text) {
     return ergebnis;
 }
 
-bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
-                         const Berichtsfuss& fuss, const Berichtsweise& weise,
-                         const Schreibziel& schreiben) {
+std::string htmlAnfang() {
+    return kopf();
+}
+
+std::string zeilenblockAnfang(std::size_t index) {
+    return fmt::format("<script type=\"application/json\" id=\"{}\">", zeilenblockName(index));
+}
+
+std::string_view zeilenblockEnde() {
+    return "</script>\n";
+}
+
+bool htmlRestAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                      const Berichtsfuss& fuss, const Berichtsweise& weise,
+                      const Schreibziel& schreiben) {
     std::vector<Teilausgabe> ausgaben(teile.size());
     for (std::size_t i = 0; i < teile.size(); ++i) {
         ausgaben[i].anker = fmt::format("teil{}", i + 1);
+        ausgaben[i].zeilen = zeilenblockName(i);
         teilAusgeben(ausgaben[i], teile[i], zone, weise.metrisch);
     }
-    std::string text = kopf();
+    std::string text;
     if (!weise.zeitraum.empty()) {
         text += fmt::format("<p class=\"hinweis\">{}</p>\n", htmlMaskieren(weise.zeitraum));
     }
@@ -356,6 +372,19 @@ bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone&
     text += fahrtenSkript();
     text += "</script>\n</body>\n</html>\n";
     return schreiben(text);
+}
+
+bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                         const Berichtsfuss& fuss, const Berichtsweise& weise,
+                         const Schreibziel& schreiben) {
+    if (!schreiben(htmlAnfang())) return false;
+    for (std::size_t i = 0; i < teile.size(); ++i) {
+        if (teile[i].daten == nullptr) continue;
+        if (!schreiben(zeilenblockAnfang(i)) || !teile[i].daten->zeilenAusgeben(schreiben) ||
+            !schreiben(zeilenblockEnde()))
+            return false;
+    }
+    return htmlRestAusgeben(teile, zone, fuss, weise, schreiben);
 }
 
 std::string htmlBericht(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,

@@ -56,6 +56,16 @@ bool htmlBerichtAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone&
                          const Berichtsfuss& fuss, const Berichtsweise& weise,
                          const Schreibziel& schreiben);
 
+// Dieselbe Seite, wenn die Zeilen der Datenbloecke schon beim Lesen in die Datei gehen: der
+// Anfang, je Fahrtenbuch (index wie in teile) seine Zeilen zwischen zeilenblockAnfang und
+// zeilenblockEnde, dann der Rest aus den fertigen Teilen.
+std::string htmlAnfang();
+std::string zeilenblockAnfang(std::size_t index);
+std::string_view zeilenblockEnde();
+bool htmlRestAusgeben(const std::vector<BerichtsTeil>& teile, const Zeitzone& zone,
+                      const Berichtsfuss& fuss, const Berichtsweise& weise,
+                      const Schreibziel& schreiben);
+
 // Fuer Text und Attributwerte; Steuerzeichen ausser Tab und Zeilenvorschub werden U+FFFD.
 std::string htmlMaskieren(std::string_view text);
 

@@ -278,7 +278,7 @@ std::size_t FahrtenDaten::groesse() const {
     return zeilen + namen + 256;
 }
 
-std::string FahrtenDaten::kopf(std::string_view waehrung) const {
+std::string FahrtenDaten::meta(std::string_view waehrung) const {
     std::string ziel = "{\"waehrung\":";
     jsonTextAnhaengen(ziel, waehrung);
     ziel += ",\"ergebnisse\":[";
@@ -294,23 +294,28 @@ std::string FahrtenDaten::kopf(std::string_view waehrung) const {
         if (i > 0) kommaAnhaengen(ziel);
         jsonTextAnhaengen(ziel, namen[i]);
     }
-    ziel += "],\"fahrten\":[";
+    ziel += "]}";
     return ziel;
 }
 
-bool FahrtenDaten::ausgeben(std::string_view waehrung, const Schreibziel& schreiben) const {
-    if (!schreiben(kopf(waehrung))) return false;
+bool FahrtenDaten::zeilenAusgeben(const Schreibziel& schreiben) const {
+    if (!schreiben("[")) return false;
     for (const std::string& block : bloecke_) {
         if (!schreiben(block)) return false;
     }
-    return schreiben("]}");
+    return schreiben("]");
 }
 
 void FahrtenDaten::anhaengen(std::string& ziel, std::string_view waehrung) const {
-    ausgeben(waehrung, [&ziel](std::string_view stueck) {
+    std::string kopf = meta(waehrung);
+    kopf.pop_back();
+    ziel += kopf;
+    ziel += ",\"fahrten\":";
+    zeilenAusgeben([&ziel](std::string_view stueck) {
         ziel += stueck;
         return true;
     });
+    ziel += "}";
 }
 
 }  // namespace fuhrlog

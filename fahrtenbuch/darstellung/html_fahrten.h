@@ -69,15 +69,18 @@ class FahrtenDaten {
     void nummernVergeben(Stapel& stapel);
     static void zeilenSchreiben(Stapel& stapel, Zeitfenster& fenster);
 
-    // {"waehrung":..,"ergebnisse":[..],"namen":[..],"fahrten":[[..],..]}; eine Fahrt ist
+    // Der Datenblock in zwei Teilen: meta {"waehrung":..,"ergebnisse":[..],"namen":[..]} und die
+    // Zeilen [[..],..], die schon beim Lesen in den Bericht gehen koennen. Eine Fahrt ist
     // [Zeit, Von, Nach, Ladung, Masse kg, Strecke km, Fahrzeit min, Erloes Cent, Schaden %,
     // Ergebnis]. Die Zeit sind Minuten seit 1970 in der Ortszeit (als waere sie UTC), ein Text
     // bei einer Zeit anderer Form; Namen sind Nummern in "namen", null steht fuer fehlt. Das
     // Ergebnis ist der Index in "ergebnisse", plus 4 ohne Auftrag davor.
+    std::string meta(std::string_view waehrung) const;
+    // Die Zeilen Stueck fuer Stueck, ohne den grossen Block noch einmal zu kopieren; false,
+    // sobald schreiben scheitert.
+    bool zeilenAusgeben(const Schreibziel& schreiben) const;
+    // Beides in einem Objekt, die Zeilen unter "fahrten".
     void anhaengen(std::string& ziel, std::string_view waehrung) const;
-    // Dasselbe Stueck fuer Stueck, ohne den grossen Block noch einmal zu kopieren; false, sobald
-    // schreiben scheitert.
-    bool ausgeben(std::string_view waehrung, const Schreibziel& schreiben) const;
     // Ungefaehr so viele Bytes haengt anhaengen an.
     std::size_t groesse() const;
 
@@ -85,7 +88,6 @@ class FahrtenDaten {
     // Der Block, an den die naechsten platz Bytes kommen: Bloecke fester Groesse statt eines
     // wachsenden Texts, so wird beim Wachsen nichts umkopiert.
     std::string& aktuellerBlock(std::size_t platz);
-    std::string kopf(std::string_view waehrung) const;
     // Eine Fahrt an ziel; nummern: Von, Nach, Ladung, nur mit Auftrag gelesen.
     static void zeileSchreiben(std::string& ziel, const Fahrt& fahrt, const std::uint32_t* nummern,
                                bool komma, Zeitfenster& fenster);

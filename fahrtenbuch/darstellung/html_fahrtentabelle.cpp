@@ -51,9 +51,9 @@ void datenblockAnhaengen(Teilausgabe& teil, const FahrtenDaten& daten, std::stri
                          const Rahmen& r) {
     // Der Block haelt km und kg wie das Fahrtenbuch; das Skript rechnet beim Zeigen um wie
     // einheiten.cpp, so bleibt er fuer beide Einheiten derselbe.
-    teil.html +=
-        fmt::format("<script type=\"application/json\" data-fahrten=\"{}\"{}>", liste,
-                    r.einheiten == Einheiten::meilenUndPfund ? " data-einheiten=\"meilen\"" : "");
+    teil.html += fmt::format(
+        "<script type=\"application/json\" data-fahrten=\"{}\" data-zeilen=\"{}\"{}>", liste,
+        teil.zeilen, r.einheiten == Einheiten::meilenUndPfund ? " data-einheiten=\"meilen\"" : "");
     teil.einschuebe.push_back({teil.html.size(), &daten, r.waehrung});
     teil.html += "</script>\n";
 }

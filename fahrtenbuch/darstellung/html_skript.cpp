@@ -197,7 +197,11 @@ constexpr std::string_view kSkript = R"js(
   document.querySelectorAll("script[data-fahrten]").forEach(function (block) {
     var statisch = document.getElementById(block.getAttribute("data-fahrten"));
     var einheiten = EINHEITEN[block.getAttribute("data-einheiten") || "metrisch"];
-    if (statisch) new Liste(JSON.parse(block.textContent), statisch, einheiten);
+    var zeilen = document.getElementById(block.getAttribute("data-zeilen"));
+    if (!statisch || !zeilen) return;
+    var daten = JSON.parse(block.textContent);
+    daten.fahrten = JSON.parse(zeilen.textContent);
+    new Liste(daten, statisch, einheiten);
   });
   document.documentElement.setAttribute("data-skript", "bereit");
 })();

@@ -27,6 +27,8 @@ struct Rahmen {
 // Ein Fahrtenbuch im Bericht: seine Anker und was in seinen Abschnitt geschrieben wird.
 struct Teilausgabe {
     std::string anker;
+    // Die id des Elements mit den Zeilen des Datenblocks.
+    std::string zeilen;
     std::string titel;
     // Anker und Titel der Unterabschnitte, fuer den Inhalt oben.
     std::vector<std::pair<std::string, std::string>> abschnitte;

@@ -64,6 +64,36 @@ TEST(Datenwerk, GibtAufMehrerenThreadsDenselbenBlockWieFahrtFuerFahrt) {
     }
 }
 
+// Mit einem Ziel gehen die Zeilen gleich dorthin, in der Reihenfolge des Lesens, und bleiben
+// nicht im Speicher; die Namen sind dieselben.
+TEST(Datenwerk, GibtDieZeilenDerReiheNachAnsZiel) {
+    const std::string inhalt = gemischtesFahrtenbuch();
+    const Zeitzone& zone = rechnerZeitzone();
+    FahrtenDaten einzeln(zone);
+    fahrtenLesen(inhalt, [&einzeln](const Fahrt& f) { einzeln.aufnehmen(f); });
+    std::string soll;
+    einzeln.zeilenAusgeben([&soll](std::string_view stueck) {
+        soll += stueck;
+        return true;
+    });
+    FahrtenDaten daten(zone);
+    std::string ist = "[";
+    std::size_t stuecke = 0;
+    const Schreibziel ziel = [&](std::string_view stueck) {
+        ist += stueck;
+        ++stuecke;
+        return true;
+    };
+    Datenwerk werk(daten, zone, &ziel);
+    ASSERT_TRUE(fahrtenVerteilt(ausDemSpeicher(inhalt), inAbschnitten(inhalt, 4), 4, {}, werk));
+    ist += "]";
+    EXPECT_TRUE(werk.heil());
+    EXPECT_GT(stuecke, 20u);
+    EXPECT_TRUE(ist == soll) << ist.size() << " statt " << soll.size();
+    EXPECT_EQ(daten.meta("EUR"), einzeln.meta("EUR"));
+    EXPECT_LT(daten.groesse(), soll.size() / 4);
+}
+
 // Die letzten Fahrten ueber alle Ringe sind die des Lesens am Stueck, auch wenn die letzten
 // Abschnitte auf verschiedenen Threads lagen.
 TEST(Letztearbeit, WieLetzteFahrtenAmStueck) {

@@ -10,6 +10,7 @@
 
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/csv.h"
+#include "fahrtenbuch/darstellung/html_fahrten.h"
 #include "fahrtenbuch/darstellung/zahlen.h"
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/tests/beispiel.h"
@@ -523,6 +524,29 @@ TEST_F(Befehle, TabellenTitelHaengenNichtVonDenDatenAb) {
 
 // Viele Abschnitte auf mehreren Threads: die CSV ist Zeile fuer Zeile dieselbe wie aus dem Lesen
 // am Stueck, in derselben Reihenfolge.
+// Die Zeilen des Datenblocks gehen beim Lesen in die Datei, aus vielen Abschnitten auf mehreren
+// Threads: dieselben wie aus dem Lesen am Stueck, in derselben Reihenfolge.
+TEST_F(Befehle, GrosseHtmlMitAllenZeilen) {
+    const std::string gross = ordner.unter("gross.jsonl");
+    test::dateiSchreiben(gross, beispiel::imSpeicher(beispiel::vieleFahrten(40000)));
+    FahrtenDaten daten(rechnerZeitzone());
+    fahrtenLesen(dateiLesen(gross), [&daten](const Fahrt& f) { daten.aufnehmen(f); });
+    std::string soll = "<script type=\"application/json\" id=\"teil1-zeilen\">";
+    daten.zeilenAusgeben([&soll](std::string_view stueck) {
+        soll += stueck;
+        return true;
+    });
+    soll += "</script>";
+    const std::string ziel = ordner.unter("gross.html");
+    const Lauf lauf = ausfuehren({"html", gross, "-o", ziel});
+    ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
+    const std::string html = dateiLesen(ziel);
+    const std::size_t anfang = html.find(soll.substr(0, 50));
+    ASSERT_NE(anfang, std::string::npos);
+    EXPECT_TRUE(html.compare(anfang, soll.size(), soll) == 0);
+    EXPECT_NE(html.find(daten.meta("€")), std::string::npos);
+}
+
 TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
     const std::string gross = ordner.unter("gross.jsonl");
     test::dateiSchreiben(gross, beispiel::imSpeicher(beispiel::vieleFahrten(40000)));

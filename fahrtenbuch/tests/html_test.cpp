@@ -265,16 +265,32 @@ TEST(Html, FahrtenDaneben) {
     std::vector<Fahrt> neueste(a.fahrten.rbegin(), a.fahrten.rbegin() + 5);
     const std::string html = htmlBericht(
         {{"x.jsonl", &a.lesung, &a.zusammenfassung, &neueste, a.fahrten.size(), &daten}}, zone);
-    // Der Datenblock steht vor der Tabelle, die das Skript ersetzt; nichts in ihm beendet ihn.
-    const std::string anfang = "<script type=\"application/json\" data-fahrten=\"teil1-liste\">";
-    const std::size_t block = html.find(anfang);
-    ASSERT_NE(block, std::string::npos);
-    const std::size_t ende = html.find("</script>", block);
-    EXPECT_GT(html.find("<div id=\"teil1-liste\">"), ende);
-    const std::string_view inhalt =
-        std::string_view(html).substr(block + anfang.size(), ende - block - anfang.size());
-    EXPECT_EQ(inhalt.find("<"), std::string_view::npos);
-    EXPECT_EQ(nlohmann::json::parse(inhalt)["fahrten"].size(), a.fahrten.size());
+    // Die Zeilen stehen oben, vor allem Sichtbaren (so gehen sie schon beim Lesen in die Datei);
+    // der Rest des Datenblocks steht vor der Tabelle, die das Skript ersetzt, und nennt die
+    // Zeilen. Nichts in beiden beendet sie.
+    const auto element = [&html](const std::string& anfang) {
+        const std::size_t block = html.find(anfang);
+        EXPECT_NE(block, std::string::npos) << anfang;
+        const std::size_t ende = html.find("</script>", block);
+        return std::pair(block, std::string_view(html).substr(block + anfang.size(),
+                                                              ende - block - anfang.size()));
+    };
+    const auto [zeilenStelle, zeilen] =
+        element("<script type=\"application/json\" id=\"teil1-zeilen\">");
+    const auto [metaStelle, meta] = element(
+        "<script type=\"application/json\" data-fahrten=\"teil1-liste\" "
+        "data-zeilen=\"teil1-zeilen\">");
+    EXPECT_LT(zeilenStelle, html.find("<nav"));
+    EXPECT_GT(html.find("<div id=\"teil1-liste\">"), metaStelle);
+    for (const std::string_view inhalt : {zeilen, meta}) {
+        EXPECT_EQ(inhalt.find("<"), std::string_view::npos);
+    }
+    EXPECT_EQ(nlohmann::json::parse(zeilen).size(), a.fahrten.size());
+    EXPECT_EQ(nlohmann::json::parse(meta)["namen"], nlohmann::json::parse([&daten] {
+                  std::string alles;
+                  daten.anhaengen(alles, "€");
+                  return alles;
+              }())["namen"]);
     EXPECT_NE(html.find("Gezeigt sind die neuesten 5 von " +
                         ganzzahlDeutsch(std::uint64_t{a.fahrten.size()}) + " Fahrten"),
               std::string::npos);
