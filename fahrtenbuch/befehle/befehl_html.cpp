@@ -62,6 +62,10 @@ bool teilLesen(std::size_t index, const Quelle& quelle, Auswertung& auswertung,
         lesefehler = true;
         return false;
     }
+    if (!letzte.nachlesen(quelle.lesen(), quelle.abschnitte(), einstellungen.zeitraum)) {
+        lesefehler = true;
+        return false;
+    }
     auswertung.zusammenfassung = statistik.ergebnis();
     return werk.heil() && schreiben("]") && schreiben(zeilenblockEnde());
 }

@@ -36,48 +36,34 @@ Zusammenfassung Statistikarbeit::ergebnis() const {
 }
 
 void Letztearbeit::vorbereiten(std::size_t threads) {
-    ringe_.assign(threads, Ring{});
+    zaehler_.assign(threads, 0);
+    jeAbschnitt_.clear();
 }
 
-void Letztearbeit::abschnittBeginnt(std::size_t helfer, std::size_t nummer) {
-    ringe_[helfer].platz = std::uint64_t{nummer} << 32;
+void Letztearbeit::abschnittBeginnt(std::size_t helfer, std::size_t) {
+    zaehler_[helfer] = 0;
 }
 
-void Letztearbeit::fahrt(std::size_t helfer, const Fahrt& fahrt) {
-    Ring& ring = ringe_[helfer];
-    ++ring.gesamt;
-    const std::uint64_t platz = ring.platz++;
-    if (plaetze_ == 0) return;
-    if (ring.fahrten.size() < plaetze_) {
-        ring.fahrten.emplace_back(platz, fahrt);
-        return;
+void Letztearbeit::abschnittFertig(std::size_t helfer, std::size_t nummer) {
+    std::lock_guard<std::mutex> sperre(schloss_);
+    jeAbschnitt_[nummer] = zaehler_[helfer];
+}
+
+bool Letztearbeit::nachlesen(const Lesefunktion& lesen, const std::vector<Abschnitt>& abschnitte,
+                             const Zeitraum& zeitraum) {
+    gesamt_ = 0;
+    for (const auto& [nummer, anzahl] : jeAbschnitt_) gesamt_ += anzahl;
+    // Von hinten so viele Abschnitte, dass ihre Fahrten die Plaetze fuellen.
+    std::size_t ab = abschnitte.size();
+    for (std::size_t genug = 0; ab > 0 && genug < plaetze_; --ab) genug += jeAbschnitt_[ab - 1];
+    letzte_ = LetzteFahrten(plaetze_);
+    const FahrtenZiel ziel = [this, &zeitraum](const Fahrt& fahrt) {
+        if (zeitraum.enthaelt(fahrt)) letzte_.aufnehmen(fahrt);
+    };
+    for (std::size_t i = ab; i < abschnitte.size(); ++i) {
+        if (!abschnittLesen(lesen, abschnitte[i], i + 1 == abschnitte.size(), ziel)) return false;
     }
-    // Zuweisen statt neu anlegen: die Texte behalten ihren Speicher.
-    auto& eintrag = ring.fahrten[ring.naechster];
-    eintrag.first = platz;
-    eintrag.second = fahrt;
-    ring.naechster = (ring.naechster + 1) % plaetze_;
-}
-
-std::vector<Fahrt> Letztearbeit::neuesteZuerst() const {
-    std::vector<const std::pair<std::uint64_t, Fahrt>*> alle;
-    for (const Ring& ring : ringe_) {
-        for (const auto& eintrag : ring.fahrten) alle.push_back(&eintrag);
-    }
-    // Die letzten plaetze ueber alle Ringe: jede davon steht in ihrem Ring noch.
-    std::sort(alle.begin(), alle.end(),
-              [](const auto* a, const auto* b) { return a->first > b->first; });
-    if (alle.size() > plaetze_) alle.resize(plaetze_);
-    std::vector<Fahrt> liste;
-    liste.reserve(alle.size());
-    for (const auto* eintrag : alle) liste.push_back(eintrag->second);
-    return liste;
-}
-
-std::size_t Letztearbeit::gesamt() const {
-    std::size_t summe = 0;
-    for (const Ring& ring : ringe_) summe += ring.gesamt;
-    return summe;
+    return true;
 }
 
 }  // namespace fuhrlog

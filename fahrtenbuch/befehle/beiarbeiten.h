@@ -6,12 +6,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
+#include <mutex>
 #include <utility>
 #include <vector>
 
 #include "fahrtenbuch/befehle/abschnittswerk.h"
+#include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/kern/statistik.h"
 #include "fahrtenbuch/kern/zeit.h"
+#include "fahrtenbuch/kern/zeitraum.h"
 
 namespace fuhrlog {
 
@@ -47,30 +51,34 @@ class Statistikarbeit : public Abschnittsarbeit {
     std::deque<Statistik> teile_;
 };
 
-// Die letzten hoechstens plaetze Fahrten wie LetzteFahrten, je Thread ein Ring; jede Fahrt merkt
-// sich ihren Platz in der Reihenfolge des Lesens.
+// Die letzten hoechstens plaetze Fahrten wie LetzteFahrten. Beim Lesen zaehlt sie nur, wie viele
+// Fahrten jeder Abschnitt hat; danach liest sie die letzten Abschnitte noch einmal, bis es genug
+// sind. So kopiert keine der vielen Fahrten davor.
 class Letztearbeit : public Abschnittsarbeit {
   public:
     explicit Letztearbeit(std::size_t plaetze) : plaetze_(plaetze) {}
 
     void vorbereiten(std::size_t threads) override;
     void abschnittBeginnt(std::size_t helfer, std::size_t nummer) override;
-    void fahrt(std::size_t helfer, const Fahrt& fahrt) override;
-    // Nach dem Lesen: die zuletzt gelesene zuerst.
-    std::vector<Fahrt> neuesteZuerst() const;
-    std::size_t gesamt() const;
+    void fahrt(std::size_t helfer, const Fahrt&) override { ++zaehler_[helfer]; }
+    void abschnittFertig(std::size_t helfer, std::size_t nummer) override;
+
+    // Nach dem Lesen, mit denselben Abschnitten und demselben zeitraum; false, wenn ein
+    // Abschnitt sich nicht mehr lesen liess.
+    bool nachlesen(const Lesefunktion& lesen, const std::vector<Abschnitt>& abschnitte,
+                   const Zeitraum& zeitraum);
+    // Die zuletzt gelesene zuerst.
+    std::vector<Fahrt> neuesteZuerst() const { return letzte_.neuesteZuerst(); }
+    std::size_t gesamt() const { return gesamt_; }
 
   private:
-    struct Ring {
-        // Abschnitt und Zahl davor im Abschnitt, in einer Zahl.
-        std::uint64_t platz = 0;
-        std::vector<std::pair<std::uint64_t, Fahrt>> fahrten;
-        std::size_t naechster = 0;
-        std::size_t gesamt = 0;
-    };
-
     std::size_t plaetze_;
-    std::vector<Ring> ringe_;
+    std::vector<std::size_t> zaehler_;
+    std::mutex schloss_;
+    // Je Abschnitt die Zahl seiner Fahrten im Zeitraum.
+    std::map<std::size_t, std::size_t> jeAbschnitt_;
+    LetzteFahrten letzte_{0};
+    std::size_t gesamt_ = 0;
 };
 
 }  // namespace fuhrlog

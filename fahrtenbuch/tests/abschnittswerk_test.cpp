@@ -94,27 +94,36 @@ TEST(Datenwerk, GibtDieZeilenDerReiheNachAnsZiel) {
     EXPECT_LT(daten.groesse(), soll.size() / 4);
 }
 
-// Die letzten Fahrten ueber alle Ringe sind die des Lesens am Stueck, auch wenn die letzten
-// Abschnitte auf verschiedenen Threads lagen.
+// Die letzten Fahrten, aus den letzten Abschnitten noch einmal gelesen, sind die des Lesens am
+// Stueck, auch wenn sie ueber mehrere Abschnitte reichen, und mit einem Zeitraum die letzten in
+// ihm.
 TEST(Letztearbeit, WieLetzteFahrtenAmStueck) {
     const std::string inhalt = gemischtesFahrtenbuch();
-    for (const std::size_t plaetze :
-         {std::size_t{0}, std::size_t{7}, std::size_t{300}, std::size_t{100000}}) {
-        SCOPED_TRACE(plaetze);
-        LetzteFahrten soll(plaetze);
-        fahrtenLesen(inhalt, [&soll](const Fahrt& f) { soll.aufnehmen(f); });
-        Letztearbeit ist(plaetze);
-        ASSERT_TRUE(fahrtenVerteilt(ausDemSpeicher(inhalt), inAbschnitten(inhalt, 4), 4, {}, ist));
-        EXPECT_EQ(ist.gesamt(), soll.gesamt());
-        const std::vector<Fahrt> a = ist.neuesteZuerst();
-        const std::vector<Fahrt> b = soll.neuesteZuerst();
-        ASSERT_EQ(a.size(), b.size());
-        for (std::size_t i = 0; i < a.size(); ++i) gleicheFahrt(a[i], b[i]);
+    const Lesefunktion lesen = ausDemSpeicher(inhalt);
+    const std::vector<Abschnitt> abschnitte = inAbschnitten(inhalt, 4);
+    Zeitraum bisMaerz;
+    std::string fehler;
+    ASSERT_TRUE(Zeitraum::lesen("", "2026-03", rechnerZeitzone(), bisMaerz, fehler)) << fehler;
+    for (const Zeitraum& zeitraum : {Zeitraum{}, bisMaerz}) {
+        for (const std::size_t plaetze :
+             {std::size_t{0}, std::size_t{7}, std::size_t{300}, std::size_t{100000}}) {
+            SCOPED_TRACE(plaetze);
+            LetzteFahrten soll(plaetze);
+            fahrtenLesen(inhalt, [&](const Fahrt& f) {
+                if (zeitraum.enthaelt(f)) soll.aufnehmen(f);
+            });
+            Letztearbeit ist(plaetze);
+            ASSERT_TRUE(fahrtenVerteilt(lesen, abschnitte, 4, zeitraum, ist));
+            ASSERT_TRUE(ist.nachlesen(lesen, abschnitte, zeitraum));
+            EXPECT_EQ(ist.gesamt(), soll.gesamt());
+            const std::vector<Fahrt> a = ist.neuesteZuerst();
+            const std::vector<Fahrt> b = soll.neuesteZuerst();
+            ASSERT_EQ(a.size(), b.size());
+            for (std::size_t i = 0; i < a.size(); ++i) gleicheFahrt(a[i], b[i]);
+        }
     }
 }
 
-// Viele kleine Abschnitte auf vier Threads: die Zeilen kommen in der Reihenfolge des Lesens am
-// Stueck, auch wenn ein Thread die anderen ueberholt, und bei einem Zeitraum nur die darin.
 TEST(Zeilenwerk, GibtAufMehrerenThreadsDieZeilenInDerReihenfolge) {
     const std::string inhalt = beispiel::imSpeicher(beispiel::grenzfaelle());
     const Lesefunktion lesen = ausDemSpeicher(inhalt);
