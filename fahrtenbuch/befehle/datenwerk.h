@@ -52,7 +52,7 @@ class Datenwerk : public Abschnittsarbeit {
     struct Helfer {
         explicit Helfer(const Zeitzone& ortszeit) : fenster(ortszeit) {}
         FahrtenDaten::Zeitfenster fenster;
-        std::array<Platz, 3> plaetze;
+        std::array<Platz, 4> plaetze;
         Platz* aktuell = nullptr;
     };
 
