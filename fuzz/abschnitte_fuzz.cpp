@@ -9,6 +9,7 @@
 
 #include "fahrtenbuch/kern/fahrten.h"
 #include "fahrtenbuch/tests/abschnittsweise.h"
+#include "fuzz/gleiche_durchsicht.h"
 #include "fuzz/sicherstellen.h"
 
 namespace {
@@ -36,17 +37,7 @@ void gleich(const Fahrt& a, const Fahrt& b) {
 void gleich(const Lesung& a, const Lesung& b) {
     FUHRLOG_SICHER(a.brauchbar == b.brauchbar);
     FUHRLOG_SICHER(a.fehler == b.fehler);
-    const fuhrlog::Durchsicht& x = a.durchsicht;
-    const fuhrlog::Durchsicht& y = b.durchsicht;
-    FUHRLOG_SICHER(x.stromkennung == y.stromkennung);
-    FUHRLOG_SICHER(x.letzteNummer == y.letzteNummer);
-    FUHRLOG_SICHER(x.offenerAuftrag == y.offenerAuftrag);
-    FUHRLOG_SICHER(x.datensaetze == y.datensaetze);
-    FUHRLOG_SICHER(x.vollstaendigeLaenge == y.vollstaendigeLaenge);
-    FUHRLOG_SICHER(x.gelesen == y.gelesen);
-    FUHRLOG_SICHER(x.fehlerZeile == y.fehlerZeile);
-    FUHRLOG_SICHER(x.fehlerVersatz == y.fehlerVersatz);
-    FUHRLOG_SICHER(x.fehlerStelle == y.fehlerStelle);
+    fuhrlog::fuzz::gleicheDurchsicht(a.durchsicht, b.durchsicht);
     FUHRLOG_SICHER(a.restBytes == b.restBytes && a.groesse == b.groesse);
     FUHRLOG_SICHER(a.andereArten == b.andereArten);
     FUHRLOG_SICHER(a.ersteZeit == b.ersteZeit && a.letzteZeit == b.letzteZeit);

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "fuzz/gleiche_durchsicht.h"
 #include "fuzz/sicherstellen.h"
 #include "protokoll/durchsicht.h"
 #include "tests/hilfen/alte_durchsicht.h"
@@ -25,18 +26,7 @@ struct Urteil {
 void gleich(const Urteil& a, const Urteil& b) {
     FUHRLOG_SICHER(a.brauchbar == b.brauchbar);
     FUHRLOG_SICHER(a.fehler == b.fehler);
-    const fuhrlog::Durchsicht& x = a.durchsicht;
-    const fuhrlog::Durchsicht& y = b.durchsicht;
-    FUHRLOG_SICHER(x.stromkennung == y.stromkennung);
-    FUHRLOG_SICHER(x.letzteNummer == y.letzteNummer);
-    FUHRLOG_SICHER(x.offenerAuftrag == y.offenerAuftrag);
-    FUHRLOG_SICHER(x.datensaetze == y.datensaetze);
-    FUHRLOG_SICHER(x.vollstaendigeLaenge == y.vollstaendigeLaenge);
-    FUHRLOG_SICHER(x.gelesen == y.gelesen);
-    FUHRLOG_SICHER(x.fehlerZeile == y.fehlerZeile);
-    FUHRLOG_SICHER(x.fehlerVersatz == y.fehlerVersatz);
-    FUHRLOG_SICHER(x.fehlerStelle == y.fehlerStelle);
-    FUHRLOG_SICHER(x.lesefehler == y.lesefehler);
+    fuhrlog::fuzz::gleicheDurchsicht(a.durchsicht, b.durchsicht);
 }
 
 // Was ein Beobachter von einer Zeile sieht, als Kopie.
