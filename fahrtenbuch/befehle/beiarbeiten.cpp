@@ -31,22 +31,22 @@ void Statistikarbeit::vorbereiten(std::size_t threads) {
 
 Zusammenfassung Statistikarbeit::ergebnis() const {
     std::vector<const Statistik*> teile;
-    for (const Statistik& teil : teile_) teile.push_back(&teil);
+    for (const Teil& teil : teile_) teile.push_back(&teil.statistik);
     return Statistik::zusammenfassen(teile);
 }
 
 void Letztearbeit::vorbereiten(std::size_t threads) {
-    zaehler_.assign(threads, 0);
+    zaehler_.assign(threads, Zaehler{});
     jeAbschnitt_.clear();
 }
 
 void Letztearbeit::abschnittBeginnt(std::size_t helfer, std::size_t) {
-    zaehler_[helfer] = 0;
+    zaehler_[helfer].anzahl = 0;
 }
 
 void Letztearbeit::abschnittFertig(std::size_t helfer, std::size_t nummer) {
     std::lock_guard<std::mutex> sperre(schloss_);
-    jeAbschnitt_[nummer] = zaehler_[helfer];
+    jeAbschnitt_[nummer] = zaehler_[helfer].anzahl;
 }
 
 bool Letztearbeit::nachlesen(const Lesefunktion& lesen, const std::vector<Abschnitt>& abschnitte,

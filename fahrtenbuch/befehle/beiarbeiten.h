@@ -41,14 +41,22 @@ class Statistikarbeit : public Abschnittsarbeit {
     explicit Statistikarbeit(const Zeitzone& zone) : zone_(zone) {}
 
     void vorbereiten(std::size_t threads) override;
-    void fahrt(std::size_t helfer, const Fahrt& fahrt) override { teile_[helfer].aufnehmen(fahrt); }
+    void fahrt(std::size_t helfer, const Fahrt& fahrt) override {
+        teile_[helfer].statistik.aufnehmen(fahrt);
+    }
     // Nach dem Lesen: dieselbe Zusammenfassung wie eine Statistik aller Fahrten.
     Zusammenfassung ergebnis() const;
 
   private:
+    // Auf eigenen Cache-Zeilen, wie alles, was ein Thread je Fahrt schreibt.
+    struct alignas(64) Teil {
+        explicit Teil(const Zeitzone& zone) : statistik(zone) {}
+        Statistik statistik;
+    };
+
     const Zeitzone& zone_;
     // deque: eine Statistik bleibt, wo sie ist.
-    std::deque<Statistik> teile_;
+    std::deque<Teil> teile_;
 };
 
 // Die letzten hoechstens plaetze Fahrten wie LetzteFahrten. Beim Lesen zaehlt sie nur, wie viele
@@ -60,7 +68,7 @@ class Letztearbeit : public Abschnittsarbeit {
 
     void vorbereiten(std::size_t threads) override;
     void abschnittBeginnt(std::size_t helfer, std::size_t nummer) override;
-    void fahrt(std::size_t helfer, const Fahrt&) override { ++zaehler_[helfer]; }
+    void fahrt(std::size_t helfer, const Fahrt&) override { ++zaehler_[helfer].anzahl; }
     void abschnittFertig(std::size_t helfer, std::size_t nummer) override;
 
     // Nach dem Lesen, mit denselben Abschnitten und demselben zeitraum; false, wenn ein
@@ -72,8 +80,14 @@ class Letztearbeit : public Abschnittsarbeit {
     std::size_t gesamt() const { return gesamt_; }
 
   private:
+    // Je Thread eine eigene Cache-Zeile: Zaehler nebeneinander kosteten bei jeder Fahrt ein
+    // Hin und Her zwischen den Kernen.
+    struct alignas(64) Zaehler {
+        std::size_t anzahl = 0;
+    };
+
     std::size_t plaetze_;
-    std::vector<std::size_t> zaehler_;
+    std::vector<Zaehler> zaehler_;
     std::mutex schloss_;
     // Je Abschnitt die Zahl seiner Fahrten im Zeitraum.
     std::map<std::size_t, std::size_t> jeAbschnitt_;

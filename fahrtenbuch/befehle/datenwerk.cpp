@@ -26,26 +26,18 @@ void Datenwerk::abschnittBeginnt(std::size_t helfer, std::size_t nummer) {
         h.aktuell = freier();
     }
     h.aktuell->stand = Platz::Stand::fuellen;
-    h.aktuell->anzahl = 0;
     h.aktuell->nummer = nummer;
+    FahrtenDaten::leeren(h.aktuell->stapel);
 }
 
 void Datenwerk::fahrt(std::size_t helfer, const Fahrt& fahrt) {
-    Platz& platz = *helfer_[helfer].aktuell;
-    if (platz.anzahl == platz.fahrten.size()) {
-        platz.fahrten.push_back(fahrt);
-    } else {
-        platz.fahrten[platz.anzahl] = fahrt;
-    }
-    ++platz.anzahl;
+    Helfer& h = helfer_[helfer];
+    FahrtenDaten::vormerken(h.aktuell->stapel, fahrt, h.fenster);
 }
 
 void Datenwerk::abschnittFertig(std::size_t helfer, std::size_t nummer) {
     Helfer& h = helfer_[helfer];
     Platz& platz = *h.aktuell;
-    platz.stapel.fahrten = platz.fahrten.data();
-    platz.stapel.anzahl = platz.anzahl;
-    FahrtenDaten::namenSuchen(platz.stapel);
     {
         std::lock_guard<std::mutex> sperre(schloss_);
         platz.stand = Platz::Stand::wartet;
@@ -79,7 +71,7 @@ void Datenwerk::zeilenSchreiben(Helfer& h, bool warten) {
             }
             if (platz.stand != Platz::Stand::nummeriert) continue;
         }
-        FahrtenDaten::zeilenSchreiben(platz.stapel, h.fenster);
+        FahrtenDaten::zeilenSchreiben(platz.stapel);
         zeilenFertig(platz.nummer, platz.stapel);
         platz.stand = Platz::Stand::frei;
     }

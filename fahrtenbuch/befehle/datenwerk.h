@@ -1,10 +1,10 @@
 // Der Datenblock des HTML-Berichts, Abschnitt fuer Abschnitt auf den Threads des Lesens: jeder
-// sammelt die Fahrten seines Abschnitts und sucht ihre Namen. Die Namensnummern vergibt einer nach
-// dem anderen in der Reihenfolge der Abschnitte, und zwar wer gerade einen Abschnitt ablegt, fuer
-// alle, die der Reihe nach bereitliegen: niemand wartet auf einen frueheren, solange er noch
-// einen freien Platz hat. Die Zeilen eines Abschnitts schreibt sein Thread, sobald die Nummern da
-// sind. Mit einem Ziel gehen die Zeilen der Reihe nach gleich dorthin, statt im Speicher zu
-// bleiben.
+// merkt die Zeilen seines Abschnitts vor, ohne die Nummern ihrer Namen. Die Namensnummern vergibt
+// einer nach dem anderen in der Reihenfolge der Abschnitte, und zwar wer gerade einen Abschnitt
+// ablegt, fuer alle, die der Reihe nach bereitliegen: niemand wartet auf einen frueheren, solange
+// er noch einen freien Platz hat. Die Zeilen eines Abschnitts schreibt sein Thread, sobald die
+// Nummern da sind. Mit einem Ziel gehen die Zeilen der Reihe nach gleich dorthin, statt im Speicher
+// zu bleiben.
 #pragma once
 
 #include <array>
@@ -40,16 +40,14 @@ class Datenwerk : public Abschnittsarbeit {
     bool heil() const { return heil_; }
 
   private:
-    // Die Fahrten eines Abschnitts, bis seine Zeilen geschrieben sind.
+    // Die vorgemerkten Zeilen eines Abschnitts, bis sie geschrieben sind.
     struct Platz {
         FahrtenDaten::Stapel stapel;
-        // Zuweisen statt neu anlegen: die Texte behalten ihren Speicher ueber alle Abschnitte.
-        std::vector<Fahrt> fahrten;
-        std::size_t anzahl = 0;
         std::size_t nummer = 0;
         enum class Stand { frei, fuellen, wartet, nummeriert } stand = Stand::frei;
     };
-    struct Helfer {
+    // Auf eigenen Cache-Zeilen: jede Fahrt schreibt in ihren Platz.
+    struct alignas(64) Helfer {
         explicit Helfer(const Zeitzone& ortszeit) : fenster(ortszeit) {}
         FahrtenDaten::Zeitfenster fenster;
         std::array<Platz, 4> plaetze;

@@ -36,7 +36,8 @@ class Zeilenwerk : public Abschnittsarbeit {
     bool heil() const { return heil_; }
 
   private:
-    struct Helfer {
+    // Auf eigenen Cache-Zeilen: jede Zeile schreibt in text.
+    struct alignas(64) Helfer {
         explicit Helfer(const Zeitzone& ortszeit) : zone(ortszeit) {}
         // Merkt sich sein Fenster und ist nicht fuer mehrere Threads.
         TagesweiseZone zone;

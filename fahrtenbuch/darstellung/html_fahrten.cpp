@@ -179,6 +179,19 @@ char* zeitAnhaengen(char* anfang, char* ziel, std::string_view zeit, std::string
                          abgerundetGeteilt(*sekunden + fenster.versatzSekunden(*sekunden), 60));
 }
 
+// Hinter Masse: die Zahlen der Ablieferung und das Ergebnis, dann das Ende der Zeile.
+char* restAnhaengen(char* stelle, const Fahrt& fahrt) {
+    const Ablieferung& w = fahrt.werte;
+    stelle = zahlAnhaengen(stelle, w.streckeKm);
+    stelle = zahlAnhaengen(stelle, w.fahrzeitMinuten);
+    stelle = zahlAnhaengen(stelle, w.erloesCents);
+    stelle = zahlAnhaengen(stelle, w.schadenProzent);
+    *stelle++ = ',';
+    stelle = zahlSchreiben(stelle, ergebnisNummer(fahrt));
+    *stelle++ = ']';
+    return stelle;
+}
+
 }  // namespace
 
 void FahrtenDaten::zeileSchreiben(std::string& ziel, const Fahrt& fahrt,
@@ -199,14 +212,7 @@ void FahrtenDaten::zeileSchreiben(std::string& ziel, const Fahrt& fahrt,
         constexpr std::string_view leer = ",null,null,null,null";
         stelle = std::copy(leer.begin(), leer.end(), stelle);
     }
-    const Ablieferung& w = fahrt.werte;
-    stelle = zahlAnhaengen(stelle, w.streckeKm);
-    stelle = zahlAnhaengen(stelle, w.fahrzeitMinuten);
-    stelle = zahlAnhaengen(stelle, w.erloesCents);
-    stelle = zahlAnhaengen(stelle, w.schadenProzent);
-    *stelle++ = ',';
-    stelle = zahlSchreiben(stelle, ergebnisNummer(fahrt));
-    *stelle++ = ']';
+    stelle = restAnhaengen(stelle, fahrt);
     ziel.append(puffer, stelle);
 }
 
@@ -224,17 +230,37 @@ void FahrtenDaten::aufnehmen(const Fahrt& fahrt) {
     ++anzahl_;
 }
 
-void FahrtenDaten::namenSuchen(Stapel& stapel) {
+void FahrtenDaten::leeren(Stapel& stapel) {
+    stapel.anzahl = 0;
     stapel.lokal = Namenszaehler();
     stapel.lokaleNummern.clear();
-    for (std::size_t i = 0; i < stapel.anzahl; ++i) {
-        const Fahrt& fahrt = stapel.fahrten[i];
-        if (!fahrt.mitAuftrag) continue;
+    stapel.roh.clear();
+    stapel.luecken.clear();
+}
+
+void FahrtenDaten::vormerken(Stapel& stapel, const Fahrt& fahrt, Zeitfenster& fenster) {
+    char puffer[kFahrtPlatz];
+    char* stelle = puffer;
+    *stelle++ = ',';
+    *stelle++ = '[';
+    stelle = zeitAnhaengen(puffer, stelle, fahrt.mitAuftrag ? fahrt.angenommen : fahrt.beendet,
+                           stapel.roh, fenster);
+    if (fahrt.mitAuftrag) {
+        stapel.roh.append(puffer, stelle);
+        stelle = puffer;
+        stapel.luecken.push_back(stapel.roh.size());
         for (const std::string* name : {&fahrt.von, &fahrt.nach, &fahrt.ladung}) {
             stapel.lokaleNummern.push_back(
                 static_cast<std::uint32_t>(stapel.lokal.zaehlen(*name).nummer));
         }
+        stelle = zahlAnhaengen(stelle, std::optional<std::int64_t>(fahrt.masseKg));
+    } else {
+        constexpr std::string_view leer = ",null,null,null,null";
+        stelle = std::copy(leer.begin(), leer.end(), stelle);
     }
+    stelle = restAnhaengen(stelle, fahrt);
+    stapel.roh.append(puffer, stelle);
+    ++stapel.anzahl;
 }
 
 void FahrtenDaten::nummernVergeben(Stapel& stapel) {
@@ -249,18 +275,25 @@ void FahrtenDaten::nummernVergeben(Stapel& stapel) {
     stapel.text = &bloecke_.emplace_back();
 }
 
-void FahrtenDaten::zeilenSchreiben(Stapel& stapel, Zeitfenster& fenster) {
+void FahrtenDaten::zeilenSchreiben(Stapel& stapel) {
     std::string& text = *stapel.text;
-    text.reserve(stapel.anzahl * 64);
+    const std::string_view roh = stapel.roh;
+    text.reserve(roh.size() + stapel.luecken.size() * 3 * 8);
+    // Die erste Zeile des ganzen Blocks steht ohne Komma davor.
+    std::size_t bis = stapel.erster && !roh.empty() ? 1 : 0;
     const std::uint32_t* lokal = stapel.lokaleNummern.data();
-    for (std::size_t i = 0; i < stapel.anzahl; ++i) {
-        const Fahrt& fahrt = stapel.fahrten[i];
-        std::uint32_t nummern[3] = {};
-        if (fahrt.mitAuftrag) {
-            for (std::uint32_t& nummer : nummern) nummer = stapel.nummern[*lokal++];
+    for (const std::size_t luecke : stapel.luecken) {
+        text.append(roh.data() + bis, luecke - bis);
+        char puffer[3 * 12];
+        char* stelle = puffer;
+        for (int i = 0; i < 3; ++i) {
+            *stelle++ = ',';
+            stelle = zahlSchreiben(stelle, stapel.nummern[*lokal++]);
         }
-        zeileSchreiben(text, fahrt, nummern, !(stapel.erster && i == 0), fenster);
+        text.append(puffer, stelle);
+        bis = luecke;
     }
+    text.append(roh.data() + bis, roh.size() - bis);
 }
 
 std::string& FahrtenDaten::aktuellerBlock(std::size_t platz) {

@@ -43,15 +43,19 @@ class FahrtenDaten {
         std::int64_t versatzSekunden_ = 0;
     };
 
-    // Ein Stapel Fahrten auf dem Weg durch mehrere Threads: namenSuchen und zeilenSchreiben auf
-    // jedem, dazwischen nummernVergeben, einer zur Zeit und in der Reihenfolge der Stapel. So
-    // bekommen die Namen dieselben Nummern wie mit aufnehmen, Fahrt fuer Fahrt.
+    // Die Zeilen eines Abschnitts auf dem Weg durch mehrere Threads: vormerken je Fahrt auf einem,
+    // dann nummernVergeben, einer zur Zeit und in der Reihenfolge der Stapel, dann
+    // zeilenSchreiben auf irgendeinem. Vorgemerkt ist jede Zeile schon ganz, nur ohne die Nummern
+    // ihrer Namen; so bekommen die Namen dieselben Nummern wie mit aufnehmen, Fahrt fuer Fahrt,
+    // und keine Fahrt muss bis dahin aufbewahrt werden.
     struct Stapel {
-        const Fahrt* fahrten = nullptr;
         std::size_t anzahl = 0;
         // Je Fahrt mit Auftrag die Nummern von Von, Nach und Ladung im Stapel.
         Namenszaehler lokal;
         std::vector<std::uint32_t> lokaleNummern;
+        // Die Zeilen, jede mit Komma davor, und die Stellen, an die die Nummern kommen.
+        std::string roh;
+        std::vector<std::size_t> luecken;
         // Je Nummer im Stapel die im ganzen Block.
         std::vector<std::uint32_t> nummern;
         std::string* text = nullptr;
@@ -65,9 +69,10 @@ class FahrtenDaten {
     void aufnehmen(const Fahrt& fahrt);
     std::size_t anzahl() const { return anzahl_; }
 
-    static void namenSuchen(Stapel& stapel);
+    static void leeren(Stapel& stapel);
+    static void vormerken(Stapel& stapel, const Fahrt& fahrt, Zeitfenster& fenster);
     void nummernVergeben(Stapel& stapel);
-    static void zeilenSchreiben(Stapel& stapel, Zeitfenster& fenster);
+    static void zeilenSchreiben(Stapel& stapel);
 
     // Der Datenblock in zwei Teilen: meta {"waehrung":..,"ergebnisse":[..],"namen":[..]} und die
     // Zeilen [[..],..], die schon beim Lesen in den Bericht gehen koennen. Eine Fahrt ist

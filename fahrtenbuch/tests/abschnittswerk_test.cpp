@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <deque>
 #include <string>
 #include <vector>
@@ -25,14 +27,24 @@ namespace {
 using test::ausDemSpeicher;
 
 // Viele kleine Abschnitte, lange und boese Namen aus grenzfaelle, dazu ein Abschluss ohne
-// Auftrag und ein neuer Name ganz am Ende.
+// Auftrag, ein Auftrag mit einer Zeit anderer Form (das Plug-in nimmt jeden Text) und ein neuer
+// Name ganz am Ende.
 std::string gemischtesFahrtenbuch() {
     std::vector<beispiel::Schritt> schritte = beispiel::grenzfaelle();
     const std::int64_t zeit = schritte.back().sekunden + 3600;
     schritte.push_back(beispiel::abbruch(zeit));
-    schritte.push_back(
-        beispiel::auftrag(zeit + 60, "Ein Ort mit einem langen Namen", "Wien", "Holz", 7));
-    return beispiel::imSpeicher(schritte);
+    std::string inhalt = beispiel::imSpeicher(schritte);
+    const std::size_t letzte = inhalt.rfind('\n', inhalt.size() - 2) + 1;
+    nlohmann::json zeile = nlohmann::json::parse(inhalt.substr(letzte));
+    zeile["seq"] = zeile["seq"].get<std::uint64_t>() + 1;
+    zeile["zeit"] = "gestern <abend>";
+    zeile["art"] = "auftrag";
+    zeile["von"] = "Ein Ort mit einem langen Namen";
+    zeile["nach"] = "Wien";
+    zeile["ladung"] = "Holz";
+    zeile["masseKg"] = 7;
+    zeile["karte"] = "eut2/1.49";
+    return inhalt + zeile.dump() + "\n";
 }
 
 std::vector<Abschnitt> inAbschnitten(const std::string& inhalt, std::size_t threads) {
