@@ -67,11 +67,12 @@ void auftragZaehlen(Summen& summen, const Fahrt& fahrt) {
     if (fahrt.ausgang == Ausgang::ohneAbschluss) ++summen.ohneAbschluss;
 }
 
-std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, std::size_t>& tabelle,
+// Nach der Zahl der Auftraege je Name; die Ertraege zaehlen sie schon mit.
+std::vector<Rangeintrag> rangliste(const std::unordered_map<std::string, Ertragszeile>& tabelle,
                                    std::size_t plaetze) {
     std::vector<Rangeintrag> liste;
     liste.reserve(tabelle.size());
-    for (const auto& [name, anzahl] : tabelle) liste.push_back({name, anzahl});
+    for (const auto& [name, zeile] : tabelle) liste.push_back({name, zeile.angenommen});
     const auto vorher = [](const Rangeintrag& a, const Rangeintrag& b) {
         return a.anzahl != b.anzahl ? a.anzahl > b.anzahl : a.name < b.name;
     };
@@ -260,22 +261,18 @@ Zusammenfassung Statistik::zusammenfassen(const std::vector<const Statistik*>& t
         hinzuzaehlen(zusammenfassung.gesamt, zeile.summen);
         jahrHinzuzaehlen(zusammenfassung.jahre, zeile);
     }
-    std::unordered_map<std::string, std::size_t> strecken, ladungen;
     std::unordered_map<std::string, Ertragszeile> streckenErtraege, ladungenErtraege;
     std::vector<const Bestenliste<std::int64_t>*> bestbezahlt;
     std::vector<const Bestenliste<double>*> laengste;
     for (const Statistik* teil : teile) {
         // Zwei Paare mit demselben Namen zaehlen als einer; darum je Name, nicht je Paar.
-        for (const auto& [name, anzahl] : teil->strecken_.nachNamen(kStreckenTrenner))
-            strecken[name] += anzahl;
-        for (const auto& [name, anzahl] : teil->ladungen_.nachNamen({})) ladungen[name] += anzahl;
         ertraegeSammeln(streckenErtraege, teil->strecken_, kStreckenTrenner);
         ertraegeSammeln(ladungenErtraege, teil->ladungen_, {});
         bestbezahlt.push_back(&teil->bestbezahlt_);
         laengste.push_back(&teil->laengste_);
     }
-    zusammenfassung.strecken = rangliste(strecken, rangplaetze);
-    zusammenfassung.ladungen = rangliste(ladungen, rangplaetze);
+    zusammenfassung.strecken = rangliste(streckenErtraege, rangplaetze);
+    zusammenfassung.ladungen = rangliste(ladungenErtraege, rangplaetze);
     zusammenfassung.streckenNachErloes = nachErloes(std::move(streckenErtraege), rangplaetze);
     zusammenfassung.ladungenNachErloes = nachErloes(std::move(ladungenErtraege), rangplaetze);
     zusammenfassung.bestbezahlt = Bestenliste<std::int64_t>::vereint(bestbezahlt, rangplaetze);
