@@ -114,7 +114,7 @@ bool ausgabeSchreiben(const std::string& pfad,
         datei != nullptr && erzeugen([&datei](std::string_view stueck) {
             return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();
         });
-    if (datei) geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
+    if (datei) geschrieben = ausgabeAbschliessen(datei.release()) && geschrieben;
     if (!geschrieben) {
         fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)
                << "\" laesst sich nicht schreiben.\n";

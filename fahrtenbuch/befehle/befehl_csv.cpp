@@ -58,7 +58,7 @@ int inDateiSchreiben(const std::string& pfad, const std::deque<Quelle>& quellen,
         };
         if (!zeilenSchreiben(quellen, pfade, einstellungen, schreiben, geschrieben, fehler))
             return kNichtLesbar;
-        geschrieben = std::fclose(datei.release()) == 0 && geschrieben;
+        geschrieben = ausgabeAbschliessen(datei.release()) && geschrieben;
     }
     if (geschrieben) return kBrauchbar;
     fehler << "fahrtenbuch: Datei \"" << konsolenSicher(pfad)

@@ -19,8 +19,13 @@ void konsoleEinrichten();
 bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
                     std::string& fehler);
 
-// Binaer zum Schreiben, eine vorhandene Datei wird ersetzt. nullptr bei Fehler.
+// Binaer zum Schreiben ab dem Anfang; eine vorhandene Datei wird ueberschrieben, nicht erst
+// geleert: ihre Seiten freizugeben kostete bei einem grossen Bericht mehr als das Schreiben.
+// Danach kuerzt ausgabeAbschliessen sie auf das Geschriebene. nullptr bei Fehler.
 std::FILE* zumSchreibenOeffnen(const std::string& pfad);
+// Kuerzt eine gewoehnliche Datei auf das bis jetzt Geschriebene und schliesst sie; false, wenn
+// eins davon scheitert.
+bool ausgabeAbschliessen(std::FILE* datei);
 
 // true, wenn beide Pfade bestehen und dieselbe Datei oder denselben Ordner meinen, gleich wie
 // geschrieben (Verweise, Gross- und Kleinschreibung, 8.3-Namen): das System vergleicht.

@@ -1,5 +1,9 @@
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "fahrtenbuch/befehle/ein_ausgabe.h"
 
@@ -13,7 +17,23 @@ bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente, 
 }
 
 std::FILE* zumSchreibenOeffnen(const std::string& pfad) {
-    return std::fopen(pfad.c_str(), "wbe");
+    const int nummer = ::open(pfad.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (nummer < 0) return nullptr;
+    std::FILE* datei = ::fdopen(nummer, "wb");
+    if (datei == nullptr) ::close(nummer);
+    return datei;
+}
+
+bool ausgabeAbschliessen(std::FILE* datei) {
+    bool gelungen = std::fflush(datei) == 0;
+    struct stat info {};
+    const int nummer = ::fileno(datei);
+    // Eine Pipe oder ein Geraet hat nichts abzuschneiden.
+    if (gelungen && ::fstat(nummer, &info) == 0 && S_ISREG(info.st_mode)) {
+        const off_t ende = ::ftello(datei);
+        gelungen = ende >= 0 && ::ftruncate(nummer, ende) == 0;
+    }
+    return std::fclose(datei) == 0 && gelungen;
 }
 
 bool dieselbeDatei(const std::string& a, const std::string& b) {

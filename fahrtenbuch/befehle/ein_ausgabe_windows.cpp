@@ -3,6 +3,7 @@
 // ankommt.
 #include <fcntl.h>
 #include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 
 #include <cstdio>
@@ -76,7 +77,24 @@ bool argumenteLesen(int argc, char** argv, std::vector<std::string>& argumente,
 std::FILE* zumSchreibenOeffnen(const std::string& pfad) {
     std::wstring name;
     if (!alsUtf16(pfad, name) || name.empty()) return nullptr;
-    return ::_wfopen(name.c_str(), L"wbN");
+    const int nummer = ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_BINARY | _O_NOINHERIT,
+                                _S_IREAD | _S_IWRITE);
+    if (nummer < 0) return nullptr;
+    std::FILE* datei = ::_fdopen(nummer, "wb");
+    if (datei == nullptr) ::_close(nummer);
+    return datei;
+}
+
+bool ausgabeAbschliessen(std::FILE* datei) {
+    bool gelungen = std::fflush(datei) == 0;
+    const int nummer = ::_fileno(datei);
+    // Eine Pipe oder die Konsole hat nichts abzuschneiden.
+    const HANDLE griff = reinterpret_cast<HANDLE>(::_get_osfhandle(nummer));
+    if (gelungen && ::GetFileType(griff) == FILE_TYPE_DISK) {
+        const __int64 ende = ::_ftelli64(datei);
+        gelungen = ende >= 0 && ::_chsize_s(nummer, ende) == 0;
+    }
+    return std::fclose(datei) == 0 && gelungen;
 }
 
 namespace {

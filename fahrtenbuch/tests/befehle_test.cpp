@@ -538,9 +538,11 @@ TEST_F(Befehle, GrosseHtmlMitAllenZeilen) {
     });
     soll += "</script>";
     const std::string ziel = ordner.unter("gross.html");
+    test::dateiSchreiben(ziel, std::string(soll.size() * 2, 'x'));
     const Lauf lauf = ausfuehren({"html", gross, "-o", ziel});
     ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
     const std::string html = dateiLesen(ziel);
+    EXPECT_EQ(html.substr(html.size() - 8), "</html>\n");
     const std::size_t anfang = html.find(soll.substr(0, 50));
     ASSERT_NE(anfang, std::string::npos);
     EXPECT_TRUE(html.compare(anfang, soll.size(), soll) == 0);
@@ -556,7 +558,9 @@ TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
     const Lauf lauf = ausfuehren({"csv", gross});
     ASSERT_EQ(lauf.rueckgabe, 0) << lauf.fehler;
     EXPECT_TRUE(lauf.aus == soll) << lauf.aus.size() << " statt " << soll.size() << " Bytes";
+    // Eine laengere alte Datei wird ueberschrieben und auf die neue gekuerzt.
     const std::string ziel = ordner.unter("gross.csv");
+    test::dateiSchreiben(ziel, std::string(soll.size() + 4097, 'x'));
     ASSERT_EQ(ausfuehren({"csv", gross, "-o", ziel}).rueckgabe, 0);
     EXPECT_TRUE(dateiLesen(ziel) == soll);
 }
