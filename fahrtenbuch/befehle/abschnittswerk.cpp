@@ -9,8 +9,9 @@ namespace fuhrlog {
 
 std::size_t leseThreads() {
     const unsigned kerne = std::thread::hardware_concurrency();
-    // Ueber acht hinaus wartet das Lesen auf den Speicher, nicht mehr auf die Kerne.
-    return std::clamp<std::size_t>(kerne, 1, 8);
+    // Jeder Abschnitt rechnet fuer sich, also hilft jeder Kern; ueber zwoelf hinaus gewinnt
+    // die HTML kaum noch, und die CSV braucht je Thread zwei Abschnitte Speicher mehr.
+    return std::clamp<std::size_t>(kerne, 1, 12);
 }
 
 std::size_t nebeneinander(std::size_t threads, const std::function<void(std::size_t)>& tun) {
