@@ -109,7 +109,8 @@ bool ausgabeSchreiben(const std::string& pfad, std::string_view inhalt, std::ost
 bool ausgabeSchreiben(const std::string& pfad,
                       const std::function<bool(const Stueckziel&)>& erzeugen,
                       std::ostream& fehler) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
+    std::unique_ptr<std::FILE, bool (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad),
+                                                           &ausgabeAbschliessen);
     bool geschrieben =
         datei != nullptr && erzeugen([&datei](std::string_view stueck) {
             return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();

@@ -50,14 +50,20 @@ bool zeilenSchreiben(const std::deque<Quelle>& quellen, const std::vector<std::s
 int inDateiSchreiben(const std::string& pfad, const std::deque<Quelle>& quellen,
                      const std::vector<std::string>& pfade, const Einstellungen& einstellungen,
                      std::ostream& fehler) {
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad), &std::fclose);
+    // Auf jedem Weg gekuerzt: sonst bliebe hinter den neuen Zeilen der Rest einer alten CSV.
+    std::unique_ptr<std::FILE, bool (*)(std::FILE*)> datei(zumSchreibenOeffnen(pfad),
+                                                           &ausgabeAbschliessen);
     bool geschrieben = datei != nullptr;
     if (geschrieben) {
         const Schreibziel schreiben = [&datei](std::string_view stueck) {
             return std::fwrite(stueck.data(), 1, stueck.size(), datei.get()) == stueck.size();
         };
-        if (!zeilenSchreiben(quellen, pfade, einstellungen, schreiben, geschrieben, fehler))
+        if (!zeilenSchreiben(quellen, pfade, einstellungen, schreiben, geschrieben, fehler)) {
+            datei.reset();
+            fehler << "fahrtenbuch: Die CSV \"" << konsolenSicher(pfad)
+                   << "\" ist unvollstaendig.\n";
             return kNichtLesbar;
+        }
         geschrieben = ausgabeAbschliessen(datei.release()) && geschrieben;
     }
     if (geschrieben) return kBrauchbar;

@@ -28,10 +28,11 @@ bool ausgabeAbschliessen(std::FILE* datei) {
     bool gelungen = std::fflush(datei) == 0;
     struct stat info {};
     const int nummer = ::fileno(datei);
-    // Eine Pipe oder ein Geraet hat nichts abzuschneiden.
-    if (gelungen && ::fstat(nummer, &info) == 0 && S_ISREG(info.st_mode)) {
-        const off_t ende = ::ftello(datei);
-        gelungen = ende >= 0 && ::ftruncate(nummer, ende) == 0;
+    // Eine Pipe oder ein Geraet hat nichts abzuschneiden. Gekuerzt wird auf das, was wirklich
+    // geschrieben ist, auch wenn das Leeren des Puffers scheiterte: lieber kurz als gemischt.
+    if (::fstat(nummer, &info) == 0 && S_ISREG(info.st_mode)) {
+        const off_t ende = ::lseek(nummer, 0, SEEK_CUR);
+        gelungen = ende >= 0 && ::ftruncate(nummer, ende) == 0 && gelungen;
     }
     return std::fclose(datei) == 0 && gelungen;
 }

@@ -88,11 +88,12 @@ std::FILE* zumSchreibenOeffnen(const std::string& pfad) {
 bool ausgabeAbschliessen(std::FILE* datei) {
     bool gelungen = std::fflush(datei) == 0;
     const int nummer = ::_fileno(datei);
-    // Eine Pipe oder die Konsole hat nichts abzuschneiden.
+    // Eine Pipe oder die Konsole hat nichts abzuschneiden. Gekuerzt wird auf das, was wirklich
+    // geschrieben ist, auch wenn das Leeren des Puffers scheiterte: lieber kurz als gemischt.
     const HANDLE griff = reinterpret_cast<HANDLE>(::_get_osfhandle(nummer));
-    if (gelungen && ::GetFileType(griff) == FILE_TYPE_DISK) {
-        const __int64 ende = ::_ftelli64(datei);
-        gelungen = ende >= 0 && ::_chsize_s(nummer, ende) == 0;
+    if (::GetFileType(griff) == FILE_TYPE_DISK) {
+        const __int64 ende = ::_lseeki64(nummer, 0, SEEK_CUR);
+        gelungen = ende >= 0 && ::_chsize_s(nummer, ende) == 0 && gelungen;
     }
     return std::fclose(datei) == 0 && gelungen;
 }

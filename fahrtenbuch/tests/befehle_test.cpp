@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "fahrtenbuch/befehle/ein_ausgabe.h"
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/csv.h"
 #include "fahrtenbuch/darstellung/html_fahrten.h"
@@ -524,6 +525,20 @@ TEST_F(Befehle, TabellenTitelHaengenNichtVonDenDatenAb) {
 
 // Viele Abschnitte auf mehreren Threads: die CSV ist Zeile fuer Zeile dieselbe wie aus dem Lesen
 // am Stueck, in derselben Reihenfolge.
+// Eine Ausgabe ueberschreibt die alte Datei von vorn und kuerzt sie am Ende auf das Neue, auch
+// wenn noch Bytes im Puffer lagen; eine neue Datei entsteht.
+TEST_F(Befehle, AusgabedateiUeberschreibtUndKuerzt) {
+    const std::string alt = ordner.unter("alt.csv");
+    test::dateiSchreiben(alt, std::string(100000, 'x'));
+    for (const std::string& pfad : {alt, ordner.unter("neu.csv")}) {
+        std::FILE* datei = zumSchreibenOeffnen(pfad);
+        ASSERT_NE(datei, nullptr);
+        ASSERT_EQ(std::fwrite("kurz\n", 1, 5, datei), 5u);
+        EXPECT_TRUE(ausgabeAbschliessen(datei));
+        EXPECT_EQ(dateiLesen(pfad), "kurz\n");
+    }
+}
+
 // Die Zeilen des Datenblocks gehen beim Lesen in die Datei, aus vielen Abschnitten auf mehreren
 // Threads: dieselben wie aus dem Lesen am Stueck, in derselben Reihenfolge.
 TEST_F(Befehle, GrosseHtmlMitAllenZeilen) {
