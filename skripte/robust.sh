@@ -13,7 +13,7 @@ sekunden="${FUHRLOG_FUZZ_SEKUNDEN:-60}"
 bau=build/fuzz
 funde="$bau/funde"
 
-ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf fuzz_zeilenwege fuzz_durchsicht fuzz_meldetext)
+ziele=(fuzz_zeile fuzz_oeffnen fuzz_rueckruf fuzz_zeilenwege fuzz_durchsicht fuzz_meldetext fuzz_abschnitte)
 
 cmake --preset fuzz >/dev/null
 # Nur die Fuzz-Ziele; Plug-in-Bibliothek, Wirt und Tests braucht dieser Lauf nicht.
