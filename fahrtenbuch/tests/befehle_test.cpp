@@ -578,6 +578,11 @@ TEST_F(Befehle, GrosseCsvGleichDerZeilenAusDenFahrten) {
     test::dateiSchreiben(ziel, std::string(soll.size() + 4097, 'x'));
     ASSERT_EQ(ausfuehren({"csv", gross, "-o", ziel}).rueckgabe, 0);
     EXPECT_TRUE(dateiLesen(ziel) == soll);
+    // Das gebaute Programm, wie es ausgeliefert wird: dieselben Threads, statisch gebunden bzw.
+    // unter Windows mit seinem ReadFile auf einer Datei von mehreren Threads zugleich.
+    const std::string ausProgramm = ordner.unter("programm.csv");
+    ASSERT_EQ(test::programmAusfuehren({FUHRLOG_FAHRTENBUCH, "csv", gross}, ausProgramm), 0);
+    EXPECT_TRUE(dateiLesen(ausProgramm) == soll);
 }
 
 // Ein Puffer, der nichts annimmt, wie eine volle Platte.
