@@ -14,6 +14,7 @@
 #include "fahrtenbuch/befehle/ortszeit.h"
 #include "fahrtenbuch/darstellung/html.h"
 #include "fahrtenbuch/darstellung/html_fahrten.h"
+#include "fahrtenbuch/kern/gemerkte_zone.h"
 #include "fahrtenbuch/kern/zeit.h"
 #include "fahrtenbuch/kern/zeitraum.h"
 
@@ -33,8 +34,10 @@ struct Einstellungen {
 
     const Zeitzone& zone() const {
         static const UtcZone utcZone;
-        return utc ? static_cast<const Zeitzone&>(utcZone) : rechnerZeitzone();
+        return utc ? static_cast<const Zeitzone&>(utcZone) : ortszeit;
     }
+    // Die Zone des Rechners, ohne sie fuer jede Zeit neu zu fragen; fuer alle Threads.
+    GemerkteZone ortszeit{rechnerZeitzone()};
 };
 
 // Fuer die Hilfe von bericht, csv und html.

@@ -1,0 +1,111 @@
+#include "fahrtenbuch/kern/gemerkte_zone.h"
+
+#include <algorithm>
+
+namespace fuhrlog {
+
+namespace {
+
+constexpr int kStueckBits = 24;
+constexpr std::int64_t kStueck = std::int64_t{1} << kStueckBits;
+constexpr std::int64_t kWoche = 7 * 86400;
+
+// Was die Zone zu einer Sekunde sagt, als Versatz. genau: die Ortszeit ist UTC plus dieser
+// Versatz; eine Schaltsekunde (23:59:60) ist es nicht, dann merkt sich das Stueck nichts.
+struct Zustand {
+    std::int64_t versatzSekunden = 0;
+    int versatzMinuten = 0;
+    bool genau = false;
+
+    bool gleich(const Zustand& anderer) const {
+        return versatzSekunden == anderer.versatzSekunden &&
+               versatzMinuten == anderer.versatzMinuten;
+    }
+};
+
+Zustand zustand(const Zeitzone& zone, std::int64_t sekunden) {
+    const Ortszeit ort = zone.zerlegen(sekunden);
+    Zustand z;
+    z.versatzSekunden = kalenderSekunden(ort) - sekunden;
+    z.versatzMinuten = ort.versatzMinuten;
+    const Ortszeit nachgerechnet = utcZerlegen(sekunden + z.versatzSekunden);
+    z.genau = ort.jahr == nachgerechnet.jahr && ort.monat == nachgerechnet.monat &&
+              ort.tag == nachgerechnet.tag && ort.stunde == nachgerechnet.stunde &&
+              ort.minute == nachgerechnet.minute && ort.sekunde == nachgerechnet.sekunde;
+    return z;
+}
+
+}  // namespace
+
+// Eine Probe je Woche und dazwischen halbieren, wo sich der Versatz aendert: Wechsel liegen
+// Monate auseinander (dieselbe Annahme wie die Tagesfenster). Auch mehrere Wechsel zwischen zwei
+// Proben findet das Halbieren, solange der Versatz bei der spaeteren ein anderer ist.
+GemerkteZone::Stueck GemerkteZone::stueckLesen(std::int64_t nummer) const {
+    const std::int64_t anfang = nummer * kStueck;
+    const std::int64_t letzte = anfang + kStueck - 1;
+    Zustand vorher = zustand(zone_, anfang);
+    if (!vorher.genau) return {};
+    Stueck stueck{{anfang, vorher.versatzSekunden, vorher.versatzMinuten}};
+    for (std::int64_t probe = anfang; probe < letzte;) {
+        const std::int64_t weiter = std::min(probe + kWoche, letzte);
+        const Zustand dort = zustand(zone_, weiter);
+        if (!dort.genau) return {};
+        std::int64_t bekannt = probe;
+        while (!dort.gleich(vorher)) {
+            // Bei bekannt gilt vorher, bei neu nicht mehr: der erste Wechsel liegt in (bekannt,
+            // neu].
+            std::int64_t neu = weiter;
+            Zustand danach = dort;
+            while (neu - bekannt > 1) {
+                const std::int64_t mitte = bekannt + (neu - bekannt) / 2;
+                const Zustand z = zustand(zone_, mitte);
+                if (!z.genau) return {};
+                if (z.gleich(vorher)) {
+                    bekannt = mitte;
+                } else {
+                    neu = mitte;
+                    danach = z;
+                }
+            }
+            stueck.push_back({neu, danach.versatzSekunden, danach.versatzMinuten});
+            vorher = danach;
+            bekannt = neu;
+        }
+        probe = weiter;
+    }
+    return stueck;
+}
+
+const GemerkteZone::Stueck& GemerkteZone::gemerkt(std::int64_t nummer) const {
+    Eintrag* eintrag = nullptr;
+    {
+        std::shared_lock<std::shared_mutex> lesen(schloss_);
+        const auto stelle = stuecke_.find(nummer);
+        if (stelle != stuecke_.end()) eintrag = stelle->second.get();
+    }
+    if (eintrag == nullptr) {
+        std::unique_lock<std::shared_mutex> schreiben(schloss_);
+        auto& platz = stuecke_[nummer];
+        if (platz == nullptr) platz = std::make_unique<Eintrag>();
+        eintrag = platz.get();
+    }
+    // Ausserhalb der Sperre: die Zone ist langsam, und wer andere Stuecke braucht, liest weiter.
+    std::call_once(eintrag->einmal, [&] { eintrag->stueck = stueckLesen(nummer); });
+    return eintrag->stueck;
+}
+
+Ortszeit GemerkteZone::zerlegen(std::int64_t sekunden) const {
+    if (sekunden < -kReichweite || sekunden >= kReichweite) return zone_.zerlegen(sekunden);
+    const Stueck& stueck = gemerkt(sekunden >> kStueckBits);
+    if (stueck.empty()) return zone_.zerlegen(sekunden);
+    // Die letzte Spanne, die bei oder vor sekunden beginnt; die erste beginnt am Anfang.
+    const auto danach =
+        std::upper_bound(stueck.begin() + 1, stueck.end(), sekunden,
+                         [](std::int64_t zeit, const Spanne& spanne) { return zeit < spanne.ab; });
+    const Spanne& spanne = *(danach - 1);
+    Ortszeit ort = utcZerlegen(sekunden + spanne.versatzSekunden);
+    ort.versatzMinuten = spanne.versatzMinuten;
+    return ort;
+}
+
+}  // namespace fuhrlog

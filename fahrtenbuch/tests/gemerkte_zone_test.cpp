@@ -1,0 +1,168 @@
+// Die Zone, die sich die Wechsel einer anderen merkt: dieselben Ortszeiten wie die Zone selbst,
+// auch an jedem Wechsel, mit Versaetzen in Sekunden und fuer viele Threads zugleich.
+#include "fahrtenbuch/kern/gemerkte_zone.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "fahrtenbuch/befehle/ortszeit.h"
+
+namespace fuhrlog {
+namespace {
+
+std::int64_t utc(const char* text) {
+    return *zeitLesen(text);
+}
+
+// Die Regel der EU fuer jedes Jahr: Sommerzeit vom letzten Sonntag im Maerz bis zum letzten im
+// Oktober, jeweils 01:00 UTC.
+class EuRegel final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        aufrufe.fetch_add(1, std::memory_order_relaxed);
+        const int jahr = utcZerlegen(sekunden).jahr;
+        const bool sommer =
+            sekunden >= letzterSonntag(jahr, 3) && sekunden < letzterSonntag(jahr, 10);
+        const int minuten = sommer ? 120 : 60;
+        Ortszeit ort = utcZerlegen(sekunden + minuten * 60);
+        ort.versatzMinuten = minuten;
+        return ort;
+    }
+    static std::int64_t letzterSonntag(int jahr, int monat) {
+        Ortszeit ende;
+        ende.jahr = jahr;
+        ende.monat = monat;
+        ende.tag = 31;
+        ende.stunde = 1;
+        const std::int64_t einunddreissigster = kalenderSekunden(ende);
+        // Der 1.1.1970 war ein Donnerstag.
+        const std::int64_t tag = einunddreissigster / 86400;
+        const std::int64_t wochentag = ((tag + 3) % 7 + 7) % 7;  // 0 = Montag
+        return einunddreissigster - ((wochentag + 1) % 7) * 86400;
+    }
+    mutable std::atomic<long> aufrufe{0};
+};
+
+// Wechsel zu krummen Sekunden, zwei davon drei Tage auseinander, und ein Versatz mit Sekunden
+// wie die Ortszeiten vor 1900.
+class KrummeZone final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        std::int64_t versatz = 3208;
+        if (sekunden >= kErster) versatz = 3600;
+        if (sekunden >= kZweiter) versatz = 5400;
+        if (sekunden >= kDritter) versatz = 9000;
+        Ortszeit ort = utcZerlegen(sekunden + versatz);
+        ort.versatzMinuten = static_cast<int>(versatz / 60);
+        return ort;
+    }
+    static constexpr std::int64_t kErster = 1'770'000'017;
+    // Mit dem dritten zwischen denselben zwei Proben der Woche.
+    static constexpr std::int64_t kZweiter = 1'784'433'897;
+    static constexpr std::int64_t kDritter = kZweiter + 3 * 86400 + 13;
+};
+
+// Eine Schaltsekunde wie in den Zonen "right/": an ihr zeigt die Zone 23:59:60, was kein Versatz
+// beschreibt, danach geht die Uhr eine Sekunde nach.
+class SchaltZone final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        Ortszeit ort = utcZerlegen(sekunden >= kSchalt ? sekunden - 1 : sekunden);
+        if (sekunden == kSchalt) ort.sekunde = 60;
+        return ort;
+    }
+    static constexpr std::int64_t kSchalt = 1'798'761'600;
+};
+
+auto felder(const Ortszeit& o) {
+    return std::tuple(o.jahr, o.monat, o.tag, o.stunde, o.minute, o.sekunde, o.versatzMinuten);
+}
+
+TEST(GemerkteZone, WieDieZoneAuchAmWechsel) {
+    const EuRegel eu;
+    const KrummeZone krumm;
+    const SchaltZone schalt;
+    const struct {
+        const Zeitzone* zone;
+        std::vector<std::int64_t> wechsel;
+    } faelle[] = {
+        {&eu,
+         {utc("2026-03-29T01:00:00Z"), utc("2026-10-25T01:00:00Z"), utc("2051-03-26T01:00:00Z"),
+          utc("1980-09-28T01:00:00Z")}},
+        {&krumm, {KrummeZone::kErster, KrummeZone::kZweiter, KrummeZone::kDritter}},
+        {&schalt, {SchaltZone::kSchalt}},
+    };
+    for (const auto& fall : faelle) {
+        const GemerkteZone gemerkt(*fall.zone);
+        std::vector<std::int64_t> zeiten;
+        for (const std::int64_t w : fall.wechsel) {
+            for (std::int64_t d = -3; d <= 3; ++d) zeiten.push_back(w + d);
+        }
+        // Quer durch die Stuecke, vor und nach 1970, und weit draussen, wo die Zone selbst rechnet.
+        for (std::int64_t t = utc("1969-01-01T00:00:00Z"); t < utc("2056-01-01T00:00:00Z");
+             t += 40'009) {
+            zeiten.push_back(t);
+        }
+        for (const std::int64_t t :
+             {GemerkteZone::kReichweite - 1, GemerkteZone::kReichweite, -GemerkteZone::kReichweite,
+              -GemerkteZone::kReichweite - 1, std::int64_t{1} << 50, -(std::int64_t{1} << 50)}) {
+            zeiten.push_back(t);
+        }
+        for (const std::int64_t t : zeiten) {
+            ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(fall.zone->zerlegen(t))) << t;
+        }
+    }
+}
+
+TEST(GemerkteZone, WieDieZoneDesRechners) {
+    // TZ=Europe/Berlin: Ortszeit mit Sekunden bis 1893, doppelte Sommerzeit 1945 und 1947, die
+    // Regel hinter 2037.
+    const Zeitzone& rechner = rechnerZeitzone();
+    const GemerkteZone gemerkt(rechner);
+    for (std::int64_t t = utc("1880-01-01T00:00:00Z"); t < utc("2100-01-01T00:00:00Z");
+         t += 29'989) {
+        ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(rechner.zerlegen(t))) << t;
+    }
+    for (const char* wechsel : {"2026-03-29T01:00:00Z", "2026-10-25T01:00:00Z",
+                                "2061-10-30T01:00:00Z", "1893-03-31T23:06:32Z"}) {
+        for (std::int64_t d = -2; d <= 2; ++d) {
+            const std::int64_t t = utc(wechsel) + d;
+            ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(rechner.zerlegen(t))) << wechsel << d;
+        }
+    }
+}
+
+TEST(GemerkteZone, VieleThreadsFragenJedesStueckEinmal) {
+    const EuRegel zone;
+    const EuRegel vergleich;
+    const GemerkteZone gemerkt(zone);
+    const std::int64_t anfang = utc("2026-01-01T00:00:00Z");
+    constexpr std::int64_t kSpanne = 40LL * 365 * 86400;
+    constexpr int kThreads = 8;
+    constexpr int kZeiten = 20'000;
+    std::atomic<int> falsch{0};
+    std::vector<std::thread> threads;
+    for (int n = 0; n < kThreads; ++n) {
+        threads.emplace_back([&, n] {
+            // Jeder Thread in eigener Reihenfolge durch dieselben 40 Jahre.
+            for (int i = 0; i < kZeiten; ++i) {
+                const std::int64_t t =
+                    anfang + ((i * 7919LL + n * 104'729LL) % kZeiten) * (kSpanne / kZeiten) + n;
+                if (felder(gemerkt.zerlegen(t)) != felder(vergleich.zerlegen(t))) ++falsch;
+            }
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    EXPECT_EQ(falsch.load(), 0);
+    // Je Stueck eine Probe je Woche und zwei Wechsel zu halbieren, nicht je Frage oder Thread.
+    const long stuecke = kSpanne / (std::int64_t{1} << 24) + 2;
+    EXPECT_LE(zone.aufrufe.load(), stuecke * (30 + 2 * 21));
+    EXPECT_GT(zone.aufrufe.load(), 0);
+}
+
+}  // namespace
+}  // namespace fuhrlog
