@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <new>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -134,6 +135,25 @@ TEST(GemerkteZone, WieDieZoneDesRechners) {
             ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(rechner.zerlegen(t))) << wechsel << d;
         }
     }
+}
+
+// Scheitert einmal, wie das Merken eines Stuecks an zu wenig Speicher.
+class EinmalScheiternd final : public Zeitzone {
+  public:
+    Ortszeit zerlegen(std::int64_t sekunden) const override {
+        if (!gescheitert.exchange(true)) throw std::bad_alloc();
+        return utcZerlegen(sekunden);
+    }
+    mutable std::atomic<bool> gescheitert{false};
+};
+
+TEST(GemerkteZone, NachEinemFehlerAntwortetSieWieder) {
+    const EinmalScheiternd zone;
+    const GemerkteZone gemerkt(zone);
+    const std::int64_t zeit = utc("2026-07-01T12:00:00Z");
+    EXPECT_THROW(gemerkt.zerlegen(zeit), std::bad_alloc);
+    // Dasselbe Stueck noch einmal: darf weder haengen noch etwas Falsches sagen.
+    EXPECT_EQ(felder(gemerkt.zerlegen(zeit)), felder(utcZerlegen(zeit)));
 }
 
 TEST(GemerkteZone, VieleThreadsFragenJedesStueckEinmal) {
