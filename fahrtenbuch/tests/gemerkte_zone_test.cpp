@@ -71,13 +71,17 @@ class KrummeZone final : public Zeitzone {
 // beschreibt, danach geht die Uhr eine Sekunde nach.
 class SchaltZone final : public Zeitzone {
   public:
+    explicit SchaltZone(std::int64_t schalt) : schaltsekunde(schalt) {}
     Ortszeit zerlegen(std::int64_t sekunden) const override {
-        Ortszeit ort = utcZerlegen(sekunden >= kSchalt ? sekunden - 1 : sekunden);
-        if (sekunden == kSchalt) ort.sekunde = 60;
+        Ortszeit ort = utcZerlegen(sekunden >= schaltsekunde ? sekunden - 1 : sekunden);
+        if (sekunden == schaltsekunde) ort.sekunde = 60;
         return ort;
     }
-    static constexpr std::int64_t kSchalt = 1'798'761'600;
+    const std::int64_t schaltsekunde;
 };
+
+// Mitternacht und zugleich Anfang eines Stuecks von 2^24 Sekunden, so auch jede Woche danach.
+constexpr std::int64_t kStueckAnfang = std::int64_t{675} << 24;
 
 auto felder(const Ortszeit& o) {
     return std::tuple(o.jahr, o.monat, o.tag, o.stunde, o.minute, o.sekunde, o.versatzMinuten);
@@ -86,7 +90,10 @@ auto felder(const Ortszeit& o) {
 TEST(GemerkteZone, WieDieZoneAuchAmWechsel) {
     const EuRegel eu;
     const KrummeZone krumm;
-    const SchaltZone schalt;
+    // Die Schaltsekunde beim Halbieren, am Anfang eines Stuecks und auf einer Probe der Woche.
+    const SchaltZone schalt(1'798'761'600);
+    const SchaltZone schaltAmAnfang(kStueckAnfang);
+    const SchaltZone schaltAufProbe(kStueckAnfang + 3 * 7 * 86400);
     const struct {
         const Zeitzone* zone;
         std::vector<std::int64_t> wechsel;
@@ -95,7 +102,9 @@ TEST(GemerkteZone, WieDieZoneAuchAmWechsel) {
          {utc("2026-03-29T01:00:00Z"), utc("2026-10-25T01:00:00Z"), utc("2051-03-26T01:00:00Z"),
           utc("1980-09-28T01:00:00Z")}},
         {&krumm, {KrummeZone::kErster, KrummeZone::kZweiter, KrummeZone::kDritter}},
-        {&schalt, {SchaltZone::kSchalt}},
+        {&schalt, {schalt.schaltsekunde}},
+        {&schaltAmAnfang, {schaltAmAnfang.schaltsekunde}},
+        {&schaltAufProbe, {schaltAufProbe.schaltsekunde}},
     };
     for (const auto& fall : faelle) {
         const GemerkteZone gemerkt(*fall.zone);
