@@ -6,8 +6,7 @@ namespace fuhrlog {
 
 namespace {
 
-constexpr int kStueckBits = 24;
-constexpr std::int64_t kStueck = std::int64_t{1} << kStueckBits;
+constexpr std::int64_t kStueck = std::int64_t{1} << GemerkteZone::kStueckBits;
 constexpr std::int64_t kWoche = 7 * 86400;
 
 // Was die Zone zu einer Sekunde sagt, als Versatz. genau: die Ortszeit ist UTC plus dieser
@@ -38,8 +37,9 @@ Zustand zustand(const Zeitzone& zone, std::int64_t sekunden) {
 }  // namespace
 
 // Eine Probe je Woche und dazwischen halbieren, wo sich der Versatz aendert: Wechsel liegen
-// Monate auseinander (dieselbe Annahme wie die Tagesfenster). Auch mehrere Wechsel zwischen zwei
-// Proben findet das Halbieren, solange der Versatz bei der spaeteren ein anderer ist.
+// Monate auseinander (dieselbe Annahme wie die Tagesfenster). Wechsel, die sich binnen einer
+// Woche aufheben, sieht keine Probe; mehrere zwischen zwei Proben findet das Halbieren nur, wenn
+// keiner zu einem Versatz davor zurueckkehrt.
 GemerkteZone::Stueck GemerkteZone::stueckLesen(std::int64_t nummer) const {
     const std::int64_t anfang = nummer * kStueck;
     const std::int64_t letzte = anfang + kStueck - 1;
@@ -76,7 +76,7 @@ GemerkteZone::Stueck GemerkteZone::stueckLesen(std::int64_t nummer) const {
     return stueck;
 }
 
-const GemerkteZone::Stueck& GemerkteZone::gemerkt(std::int64_t nummer) const {
+const GemerkteZone::Stueck* GemerkteZone::gemerkt(std::int64_t nummer) const {
     Eintrag* eintrag = nullptr;
     {
         std::shared_lock<std::shared_mutex> lesen(schloss_);
@@ -85,19 +85,31 @@ const GemerkteZone::Stueck& GemerkteZone::gemerkt(std::int64_t nummer) const {
     }
     if (eintrag == nullptr) {
         std::unique_lock<std::shared_mutex> schreiben(schloss_);
-        auto& platz = stuecke_[nummer];
-        if (platz == nullptr) platz = std::make_unique<Eintrag>();
-        eintrag = platz.get();
+        const auto stelle = stuecke_.find(nummer);
+        if (stelle != stuecke_.end()) {
+            eintrag = stelle->second.get();
+        } else {
+            if (stuecke_.size() >= hoechstensStuecke_) return nullptr;
+            eintrag = stuecke_.emplace(nummer, std::make_unique<Eintrag>()).first->second.get();
+        }
     }
-    // Ausserhalb der Sperre: die Zone ist langsam, und wer andere Stuecke braucht, liest weiter.
-    std::call_once(eintrag->einmal, [&] { eintrag->stueck = stueckLesen(nummer); });
-    return eintrag->stueck;
+    if (eintrag->gelesen.load(std::memory_order_acquire)) return &eintrag->stueck;
+    if (eintrag->fragen.fetch_add(1, std::memory_order_relaxed) < direkteFragen_) return nullptr;
+    // Ausserhalb der Sperre der Tabelle: die Zone ist langsam, und wer andere Stuecke braucht,
+    // liest weiter. Kein call_once: mit den Threads von mingw haengt es nach einer Ausnahme.
+    std::lock_guard<std::mutex> sperre(eintrag->schloss);
+    if (!eintrag->gelesen.load(std::memory_order_relaxed)) {
+        eintrag->stueck = stueckLesen(nummer);
+        eintrag->gelesen.store(true, std::memory_order_release);
+    }
+    return &eintrag->stueck;
 }
 
 Ortszeit GemerkteZone::zerlegen(std::int64_t sekunden) const {
     if (sekunden < -kReichweite || sekunden >= kReichweite) return zone_.zerlegen(sekunden);
-    const Stueck& stueck = gemerkt(sekunden >> kStueckBits);
-    if (stueck.empty()) return zone_.zerlegen(sekunden);
+    const Stueck* gemerktes = gemerkt(sekunden >> kStueckBits);
+    if (gemerktes == nullptr || gemerktes->empty()) return zone_.zerlegen(sekunden);
+    const Stueck& stueck = *gemerktes;
     // Die letzte Spanne, die bei oder vor sekunden beginnt; die erste beginnt am Anfang.
     const auto danach =
         std::upper_bound(stueck.begin() + 1, stueck.end(), sekunden,

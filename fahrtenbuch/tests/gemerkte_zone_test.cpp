@@ -80,8 +80,8 @@ class SchaltZone final : public Zeitzone {
     const std::int64_t schaltsekunde;
 };
 
-// Mitternacht und zugleich Anfang eines Stuecks von 2^24 Sekunden, so auch jede Woche danach.
-constexpr std::int64_t kStueckAnfang = std::int64_t{675} << 24;
+// Mitternacht und zugleich Anfang eines Stuecks, so auch eine Woche danach.
+constexpr std::int64_t kStueckAnfang = std::int64_t{675} << GemerkteZone::kStueckBits;
 
 auto felder(const Ortszeit& o) {
     return std::tuple(o.jahr, o.monat, o.tag, o.stunde, o.minute, o.sekunde, o.versatzMinuten);
@@ -93,21 +93,22 @@ TEST(GemerkteZone, WieDieZoneAuchAmWechsel) {
     // Die Schaltsekunde beim Halbieren, am Anfang eines Stuecks und auf einer Probe der Woche.
     const SchaltZone schalt(1'798'761'600);
     const SchaltZone schaltAmAnfang(kStueckAnfang);
-    const SchaltZone schaltAufProbe(kStueckAnfang + 3 * 7 * 86400);
+    const SchaltZone schaltAufProbe(kStueckAnfang + 7 * 86400);
     const struct {
         const Zeitzone* zone;
         std::vector<std::int64_t> wechsel;
     } faelle[] = {
         {&eu,
          {utc("2026-03-29T01:00:00Z"), utc("2026-10-25T01:00:00Z"), utc("2051-03-26T01:00:00Z"),
-          utc("1980-09-28T01:00:00Z")}},
+          utc("1980-10-26T01:00:00Z")}},
         {&krumm, {KrummeZone::kErster, KrummeZone::kZweiter, KrummeZone::kDritter}},
         {&schalt, {schalt.schaltsekunde}},
         {&schaltAmAnfang, {schaltAmAnfang.schaltsekunde}},
         {&schaltAufProbe, {schaltAufProbe.schaltsekunde}},
     };
     for (const auto& fall : faelle) {
-        const GemerkteZone gemerkt(*fall.zone);
+        // Ohne direkte Fragen: jede Antwort kommt aus dem Gemerkten.
+        const GemerkteZone gemerkt(*fall.zone, 0);
         std::vector<std::int64_t> zeiten;
         for (const std::int64_t w : fall.wechsel) {
             for (std::int64_t d = -3; d <= 3; ++d) zeiten.push_back(w + d);
@@ -132,7 +133,7 @@ TEST(GemerkteZone, WieDieZoneDesRechners) {
     // TZ=Europe/Berlin: Ortszeit mit Sekunden bis 1893, doppelte Sommerzeit 1945 und 1947, die
     // Regel hinter 2037.
     const Zeitzone& rechner = rechnerZeitzone();
-    const GemerkteZone gemerkt(rechner);
+    const GemerkteZone gemerkt(rechner, 0);
     for (std::int64_t t = utc("1880-01-01T00:00:00Z"); t < utc("2100-01-01T00:00:00Z");
          t += 29'989) {
         ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(rechner.zerlegen(t))) << t;
@@ -158,7 +159,7 @@ class EinmalScheiternd final : public Zeitzone {
 
 TEST(GemerkteZone, NachEinemFehlerAntwortetSieWieder) {
     const EinmalScheiternd zone;
-    const GemerkteZone gemerkt(zone);
+    const GemerkteZone gemerkt(zone, 0);
     const std::int64_t zeit = utc("2026-07-01T12:00:00Z");
     EXPECT_THROW(gemerkt.zerlegen(zeit), std::bad_alloc);
     // Dasselbe Stueck noch einmal: darf weder haengen noch etwas Falsches sagen.
@@ -187,10 +188,45 @@ TEST(GemerkteZone, VieleThreadsFragenJedesStueckEinmal) {
     }
     for (std::thread& t : threads) t.join();
     EXPECT_EQ(falsch.load(), 0);
-    // Je Stueck eine Probe je Woche und zwei Wechsel zu halbieren, nicht je Frage oder Thread.
-    const long stuecke = kSpanne / (std::int64_t{1} << 24) + 2;
-    EXPECT_LE(zone.aufrufe.load(), stuecke * (30 + 2 * 21));
+    // Je Stueck eine Probe je Woche, zwei Wechsel zu halbieren und die direkten Fragen, nicht je
+    // Frage oder Thread.
+    const long stuecke = (kSpanne >> GemerkteZone::kStueckBits) + 2;
+    EXPECT_LE(zone.aufrufe.load(),
+              stuecke * (30 + 2 * 21 + static_cast<long>(GemerkteZone::kDirekteFragen)));
     EXPECT_GT(zone.aufrufe.load(), 0);
+}
+
+TEST(GemerkteZone, ZeitenWeitAuseinanderFragenDieZoneSelbst) {
+    // Je Stueck eine Zeit, wie die Proben ueber den Zeitraum einer Seite bei einer falschen Uhr:
+    // ein Stueck zu merken kostete hier fuenfzigmal so viel wie die eine Frage.
+    const EuRegel zone;
+    const GemerkteZone gemerkt(zone);
+    const EuRegel vergleich;
+    constexpr std::int64_t kStuecke = 2000;
+    for (std::int64_t i = 0; i < kStuecke; ++i) {
+        const std::int64_t t = (i << GemerkteZone::kStueckBits) + 12'345;
+        ASSERT_EQ(felder(gemerkt.zerlegen(t)), felder(vergleich.zerlegen(t))) << t;
+    }
+    EXPECT_EQ(zone.aufrufe.load(), kStuecke);
+}
+
+TEST(GemerkteZone, UeberDieHoechstzahlHinausRechnetDieZoneSelbst) {
+    const EuRegel zone;
+    const EuRegel vergleich;
+    const GemerkteZone gemerkt(zone, 0, 4);
+    const auto fragen = [&] {
+        for (std::int64_t stueck = 0; stueck < 10; ++stueck) {
+            for (std::int64_t t = 0; t < 3; ++t) {
+                const std::int64_t zeit = (stueck << GemerkteZone::kStueckBits) + t * 86'400;
+                ASSERT_EQ(felder(gemerkt.zerlegen(zeit)), felder(vergleich.zerlegen(zeit)));
+            }
+        }
+    };
+    fragen();
+    const long vorher = zone.aufrufe.load();
+    fragen();
+    // Die ersten vier Stuecke sind gemerkt, die sechs anderen fragen die Zone je Zeit.
+    EXPECT_EQ(zone.aufrufe.load() - vorher, 6 * 3);
 }
 
 }  // namespace
